@@ -1,0 +1,41 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "audio/AudioDevice.h"
+
+namespace eng {
+
+/// The game's sound interface: bare names go through the file lookup; what was asked is
+/// recorded for the driver's `audio` command.
+class Audio {
+public:
+    static Audio& instance();
+    void setDevice(AudioDevice* device);  // not owned; null = silence
+
+    void playMusic(const std::string& name, bool loop = true);
+    void stopMusic();
+    int playEffect(const std::string& name, bool loop = false, float pitch = 1.0f, float pan = 0.0f,
+                   float gain = 1.0f);
+    void stopEffect(int id);
+    void stopAllEffects();
+    void setMusicVolume(float v);
+    void setEffectsVolume(float v);
+    float musicVolume() const { return musicVolume_; }
+    float effectsVolume() const { return effectsVolume_; }
+    void pauseAll();
+    void resumeAll();
+
+    /// Effects started since the last call.
+    std::vector<std::string> takeEffects();
+    const std::optional<std::string>& currentMusic() const { return music_; }
+
+private:
+    AudioDevice* device_ = nullptr;
+    float musicVolume_ = 1.0f, effectsVolume_ = 1.0f;
+    std::optional<std::string> music_;
+    std::vector<std::string> effects_;
+};
+
+}  // namespace eng

@@ -1,0 +1,15 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+
+namespace eng {
+
+/// Wall-clock time as the game sees it. Desktop: the real clock. Headless: the start epoch plus
+/// the virtual time elapsed, so scenarios replay exactly.
+class WallClock {
+public:
+    static int64_t nowMs();
+    static void setSource(std::function<int64_t()> source);
+};
+
+}  // namespace eng

@@ -1,0 +1,19 @@
+#pragma once
+#include <cstdint>
+#include <random>
+
+namespace eng {
+
+/// The one shared random engine of the process (32-bit Mersenne Twister).
+class Random {
+public:
+    static std::mt19937& engine();
+    static void seed(uint32_t s);
+    static uint32_t seedUsed();
+    /// Uniform integer in [lo, hi], both inclusive.
+    static int range(int lo, int hi);
+    /// Uniform float in [lo, hi).
+    static float rangeFloat(float lo, float hi);
+};
+
+}  // namespace eng

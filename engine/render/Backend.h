@@ -1,0 +1,73 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "base/Color.h"
+#include "base/Geometry.h"
+
+namespace eng {
+
+/// Decoded RGBA8 pixels, rows top to bottom, not premultiplied.
+struct Image {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+    bool valid() const { return width > 0 && height > 0 && rgba.size() == size_t(width) * height * 4; }
+};
+
+class ImageCodec {
+public:
+    virtual ~ImageCodec() = default;
+    virtual bool decode(const std::string& path, Image& out) = 0;
+    virtual bool savePng(const std::string& path, const Image& image) = 0;
+};
+
+enum class TextAlign { Left, Center, Right };
+
+struct TextStyle {
+    std::string fontPath;     ///< resolved TrueType file
+    float size = 24;          ///< in points (= pixels at scale 1)
+    bool bold = false;
+    TextAlign align = TextAlign::Left;
+    float maxWidth = 0;       ///< wrap width in points, 0 = no wrapping ('\n' always breaks)
+};
+
+class FontRasterizer {
+public:
+    virtual ~FontRasterizer() = default;
+    /// Size of the rendered text block in points; false when the font cannot be opened.
+    virtual bool measure(const std::string& text, const TextStyle& style, Size& out) = 0;
+    /// White text with alpha coverage (the node's colour tints it).
+    virtual bool render(const std::string& text, const TextStyle& style, Image& out) = 0;
+};
+
+using TextureId = uint32_t;
+
+/// One corner of a quad, in framebuffer pixels (origin top-left, y down).
+struct Vertex {
+    float x, y;
+    float u, v;
+    Color4B color;
+};
+
+enum class BlendMode { Alpha, Additive };
+
+/// The one narrow drawing interface. The engine submits tinted, textured quads in batches
+/// (4 vertices per quad: top-left, top-right, bottom-right, bottom-left of the source).
+class RenderDevice {
+public:
+    virtual ~RenderDevice() = default;
+    virtual TextureId createTexture(const Image& image) = 0;
+    virtual void destroyTexture(TextureId id) = 0;
+    virtual void beginFrame(int pixelWidth, int pixelHeight, Color4B clear) = 0;
+    /// Clip in framebuffer pixels; width or height <= 0 turns clipping off.
+    virtual void setClip(int x, int y, int w, int h) = 0;
+    virtual void drawQuads(TextureId texture, BlendMode blend, const Vertex* vertices, size_t quadCount) = 0;
+    virtual void endFrame() = 0;
+    /// The last frame's pixels (for screen capture).
+    virtual bool readPixels(Image& out) = 0;
+    /// Textures created so far (a frame that re-uploads shows here).
+    virtual uint64_t texturesCreated() const = 0;
+};
+
+}  // namespace eng

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build, the game and the tests need; skips what is there.
+set -euo pipefail
+PKGS=(
+  build-essential
+  cmake
+  pkg-config
+  git
+  python3
+  libgtest-dev
+  libgmock-dev
+  libbenchmark-dev
+  libpugixml-dev
+  nlohmann-json3-dev
+  libcurl4-openssl-dev
+  libcpp-httplib-dev
+  libsdl2-dev
+  libsdl2-image-dev
+  libsdl2-ttf-dev
+  libsdl2-mixer-dev
+  xvfb
+  xauth
+)
+missing=()
+for p in "${PKGS[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+SUDO=""
+[ "$(id -u)" -eq 0 ] || SUDO="sudo"
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update
+$SUDO apt-get install -y --no-install-recommends "${missing[@]}"
