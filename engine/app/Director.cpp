@@ -1,0 +1,248 @@
+#include "app/Director.h"
+
+#include <algorithm>
+
+#include "base/Log.h"
+#include "net/HttpClient.h"
+#include "scene/Scene.h"
+
+namespace eng {
+
+Director& Director::instance() {
+    static Director* director = new Director();  // lives to the end: nodes use it in destructors
+    return *director;
+}
+
+ContextAttributes& Director::contextAttrs() {
+    static ContextAttributes attrs;
+    return attrs;
+}
+
+Texture* Director::whiteTexture() {
+    if (!white_) {
+        Image img;
+        img.width = img.height = 4;
+        img.rgba.assign(4 * 4 * 4, 255);
+        white_ = std::make_shared<Texture>("white", std::move(img));
+    }
+    return white_.get();
+}
+
+void Director::setFrameSize(Size pixels) {
+    frameSize_ = pixels;
+    visible_ = pixels;
+    design_ = pixels;
+}
+
+void Director::setDesignResolution(Size design, ResolutionPolicy policy) {
+    design_ = design;
+    float fw = frameSize_.width, fh = frameSize_.height;
+    if (fw <= 0 || fh <= 0) { visible_ = design; return; }
+    switch (policy) {
+        case ResolutionPolicy::FixedHeight: visible_ = {fw * design.height / fh, design.height}; break;
+        case ResolutionPolicy::FixedWidth: visible_ = {design.width, fh * design.width / fw}; break;
+        case ResolutionPolicy::ExactFit: visible_ = design; break;
+    }
+    design_ = visible_;
+}
+
+Vec2 Director::pixelToWorld(float px, float py) const {
+    float sx = frameSize_.width / visible_.width, sy = frameSize_.height / visible_.height;
+    return {px / sx, visible_.height - py / sy};
+}
+
+Vec2 Director::worldToPixel(Vec2 w) const {
+    float sx = frameSize_.width / visible_.width, sy = frameSize_.height / visible_.height;
+    return {w.x * sx, (visible_.height - w.y) * sy};
+}
+
+Affine Director::worldToPixels(Size pixels) const {
+    float sx = pixels.width / visible_.width, sy = pixels.height / visible_.height;
+    return {sx, 0, 0, -sy, 0, visible_.height * sy};
+}
+
+void Director::runWithScene(Scene* s) { pending_.push_back({Change::Run, Ref<Scene>(s), 0}); }
+void Director::replaceScene(Scene* s) { pending_.push_back({Change::Replace, Ref<Scene>(s), 0}); }
+void Director::replaceSceneFade(Scene* s, float d) { pending_.push_back({Change::Fade, Ref<Scene>(s), d}); }
+void Director::pushScene(Scene* s) { pending_.push_back({Change::Push, Ref<Scene>(s), 0}); }
+void Director::popScene() { pending_.push_back({Change::Pop, Ref<Scene>(), 0}); }
+
+Scene* Director::runningScene() const { return stack_.empty() ? nullptr : stack_.back().get(); }
+
+Scene* Director::upcomingScene() const {
+    // Walk the pending changes over a copy of the stack's top.
+    std::vector<Scene*> s;
+    for (auto& r : stack_) s.push_back(r.get());
+    for (auto& p : pending_) {
+        switch (p.change) {
+            case Change::Run: case Change::Push: s.push_back(p.scene.get()); break;
+            case Change::Replace: case Change::Fade: if (!s.empty()) s.pop_back(); s.push_back(p.scene.get()); break;
+            case Change::Pop: if (s.size() > 1) s.pop_back(); break;
+        }
+    }
+    return s.empty() ? nullptr : s.back();
+}
+
+void Director::enter(Scene* s) {
+    if (s && !s->isRunning()) s->onEnter();
+}
+
+void Director::leave(Scene* s, bool doCleanup) {
+    if (!s) return;
+    if (s->isRunning()) s->onExit();
+    if (doCleanup) s->cleanup();
+}
+
+void Director::applyPending() {
+    // A change asked for during a fade waits until the fade is over.
+    while (!pending_.empty() && !fade_.active) {
+        Pending p = std::move(pending_.front());
+        pending_.erase(pending_.begin());
+        switch (p.change) {
+            case Change::Run:
+                if (stack_.empty()) { stack_.push_back(p.scene); enter(p.scene.get()); }
+                else { leave(stack_.back().get(), true); stack_.back() = p.scene; enter(p.scene.get()); }
+                break;
+            case Change::Replace:
+                if (!stack_.empty()) { leave(stack_.back().get(), true); stack_.pop_back(); }
+                stack_.push_back(p.scene);
+                enter(p.scene.get());
+                break;
+            case Change::Fade:
+                if (stack_.empty()) { stack_.push_back(p.scene); enter(p.scene.get()); break; }
+                fade_.active = true;
+                fade_.out = stack_.back();
+                fade_.elapsed = 0;
+                fade_.duration = p.duration > 0 ? p.duration : 0.5f;
+                stack_.back() = p.scene;
+                enter(p.scene.get());
+                break;
+            case Change::Push:
+                if (!stack_.empty()) leave(stack_.back().get(), false);
+                stack_.push_back(p.scene);
+                enter(p.scene.get());
+                break;
+            case Change::Pop:
+                if (stack_.size() <= 1) { ENG_LOG("popScene with a single scene: ignored"); break; }
+                leave(stack_.back().get(), true);
+                stack_.pop_back();
+                enter(stack_.back().get());
+                break;
+        }
+    }
+}
+
+void Director::tick(float dt) {
+    if (!loopRunning_) return;
+    applyPending();
+    time_ += dt;
+    ++frames_;
+    actions_.update(dt);
+    scheduler_.update(dt);
+    if (fade_.active) {
+        fade_.elapsed += dt;
+        if (fade_.elapsed + 1e-6 >= fade_.duration) {
+            Ref<Scene> out = fade_.out;
+            fade_ = Fade{};
+            leave(out.get(), true);
+        }
+    }
+    HttpClient::instance().pump();
+    for (auto& r : captureResults_) r();
+    captureResults_.clear();
+    if (!captures_.empty()) {
+        auto pending = std::move(captures_);
+        captures_.clear();
+        for (auto& c : pending) {
+            bool ok = renderToPng(c.path);
+            auto done = c.done;
+            std::string path = c.path;
+            captureResults_.push_back([done, ok, path] { if (done) done(ok, path); });
+        }
+    }
+    Object::drainPool();
+}
+
+void Director::render(RenderDevice& device) {
+    Size px = frameSize_;
+    queue_.reset(worldToPixels(px));
+    Scene* scene = runningScene();
+    float black = 0;
+    if (fade_.active) {
+        float half = fade_.duration * 0.5f;
+        if (fade_.elapsed < half) { scene = fade_.out.get(); black = fade_.elapsed / half; }
+        else black = 1 - (fade_.elapsed - half) / half;
+    }
+    if (scene) scene->visit(queue_, Affine::identity(), 255, Color3B::white());
+    if (black > 0) {
+        Vec2 c[4] = {{0, 0}, {visible_.width, 0}, {visible_.width, visible_.height}, {0, visible_.height}};
+        queue_.addQuad(whiteTexture(), c, 0, 0, 1, 1, {0, 0, 0, uint8_t(std::clamp(black, 0.0f, 1.0f) * 255)});
+    }
+    device.beginFrame(int(px.width), int(px.height), {0, 0, 0, 255});
+    queue_.submit(device);
+    device.endFrame();
+}
+
+RenderDevice* Director::captureDevice() {
+    if (device_) return device_;
+    if (!offscreen_ && offscreenFactory_) offscreen_ = offscreenFactory_();
+    return offscreen_;
+}
+
+bool Director::renderToPng(const std::string& path) {
+    RenderDevice* dev = captureDevice();
+    if (!dev || !imageCodec_) { ENG_LOG("screen capture unavailable: no renderer"); return false; }
+    render(*dev);
+    Image img;
+    if (!dev->readPixels(img) || !imageCodec_->savePng(path, img)) {
+        ENG_LOG("screen capture to '%s' failed", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+void Director::captureScreen(const std::string& path, std::function<void(bool, const std::string&)> done) {
+    captures_.push_back({path, std::move(done)});
+}
+
+void Director::touchPhase(TouchPhase phase, int id, float px, float py) {
+    Vec2 w = pixelToWorld(px, py);
+    Touch* t = nullptr;
+    if (phase == TouchPhase::Began) {
+        auto& slot = touches_[id];
+        slot = std::make_unique<Touch>();
+        t = slot.get();
+        t->id_ = id;
+        t->start_ = t->previous_ = t->location_ = w;
+    } else {
+        auto it = touches_.find(id);
+        if (it == touches_.end()) return;
+        t = it->second.get();
+        t->previous_ = t->location_;
+        t->location_ = w;
+    }
+    // Input is not delivered during a fade or while the loop is stopped.
+    if (!fade_.active && loopRunning_) events_.dispatchTouches(phase, {t});
+    if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) touches_.erase(id);
+}
+
+void Director::touchBegan(int id, float px, float py) { touchPhase(TouchPhase::Began, id, px, py); }
+void Director::touchMoved(int id, float px, float py) { touchPhase(TouchPhase::Moved, id, px, py); }
+void Director::touchEnded(int id, float px, float py) { touchPhase(TouchPhase::Ended, id, px, py); }
+void Director::touchCancelled(int id, float px, float py) { touchPhase(TouchPhase::Cancelled, id, px, py); }
+
+void Director::keyEvent(KeyCode key, bool pressed) {
+    if (!fade_.active && loopRunning_) events_.dispatchKey(key, pressed);
+}
+
+void Director::reset() {
+    pending_.clear();
+    if (fade_.active) { leave(fade_.out.get(), true); fade_ = Fade{}; }
+    while (!stack_.empty()) { leave(stack_.back().get(), true); stack_.pop_back(); }
+    touches_.clear();
+    captures_.clear();
+    captureResults_.clear();
+    Object::drainPool();
+}
+
+}  // namespace eng

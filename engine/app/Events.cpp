@@ -1,0 +1,118 @@
+#include "app/Events.h"
+
+#include <algorithm>
+#include <map>
+
+#include "app/Director.h"
+#include "scene/Node.h"
+#include "scene/Scene.h"
+
+namespace eng {
+
+namespace {
+void numberInDrawOrder(Node* n, int& counter) {
+    const auto& kids = n->sortedChildren();
+    size_t i = 0;
+    for (; i < kids.size() && kids[i]->localZOrder() < 0; ++i) numberInDrawOrder(kids[i], counter);
+    n->setDrawOrder(++counter);
+    for (; i < kids.size(); ++i) numberInDrawOrder(kids[i], counter);
+}
+}  // namespace
+
+void EventDispatcher::addListener(std::unique_ptr<EventListener> listener, Node* node) {
+    listener->node_ = node;
+    listeners_.push_back(std::move(listener));
+}
+
+void EventDispatcher::removeListener(EventListener* listener) {
+    for (auto& l : listeners_) if (l.get() == listener) l->removed_ = true;
+    purge();
+}
+
+void EventDispatcher::removeListenersFor(Node* node) {
+    for (auto& l : listeners_) if (l->node_ == node) { l->removed_ = true; l->node_ = nullptr; }
+    purge();
+}
+
+void EventDispatcher::purge() {
+    if (dispatching_) return;
+    listeners_.erase(std::remove_if(listeners_.begin(), listeners_.end(), [](auto& l) { return l->removed_; }),
+                     listeners_.end());
+}
+
+std::vector<EventListener*> EventDispatcher::ordered(ListenerKind kind) {
+    Scene* running = Director::instance().runningScene();
+    std::vector<EventListener*> out;
+    if (!running || Director::instance().isTransitioning()) return out;
+    int counter = 0;
+    numberInDrawOrder(running, counter);
+    for (auto& l : listeners_) {
+        if (l->removed_ || l->kind_ != kind || !l->enabled_ || !l->node_) continue;
+        if (!l->node_->isActive() || l->node_->scene() != running) continue;
+        out.push_back(l.get());
+    }
+    // Top-most drawn first; ties keep registration order.
+    std::stable_sort(out.begin(), out.end(), [](EventListener* a, EventListener* b) {
+        return a->node_->drawOrder() > b->node_->drawOrder();
+    });
+    return out;
+}
+
+void EventDispatcher::dispatchTouches(TouchPhase phase, const std::vector<Touch*>& touches) {
+    if (touches.empty()) return;
+    ++dispatching_;
+    std::vector<Touch*> remaining = touches;
+
+    for (EventListener* base : ordered(ListenerKind::TouchOneByOne)) {
+        auto* l = static_cast<TouchOneByOneListener*>(base);
+        for (auto it = remaining.begin(); it != remaining.end();) {
+            Touch* t = *it;
+            bool claimed = false;
+            auto c = std::find(l->claimed_.begin(), l->claimed_.end(), t->id());
+            if (phase == TouchPhase::Began) {
+                if (l->onBegan && l->onBegan(t)) { l->claimed_.push_back(t->id()); claimed = true; }
+            } else if (c != l->claimed_.end()) {
+                claimed = true;
+                if (phase == TouchPhase::Moved && l->onMoved) l->onMoved(t);
+                if (phase == TouchPhase::Ended && l->onEnded) l->onEnded(t);
+                if (phase == TouchPhase::Cancelled && l->onCancelled) l->onCancelled(t);
+                if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) {
+                    auto again = std::find(l->claimed_.begin(), l->claimed_.end(), t->id());
+                    if (again != l->claimed_.end()) l->claimed_.erase(again);
+                }
+            }
+            if (claimed && l->swallow) it = remaining.erase(it); else ++it;
+            if (l->removed_) break;
+        }
+        if (remaining.empty()) break;
+    }
+
+    if (!remaining.empty()) {
+        for (EventListener* base : ordered(ListenerKind::TouchAllAtOnce)) {
+            auto* l = static_cast<TouchAllAtOnceListener*>(base);
+            if (l->removed_ || !l->enabled_) continue;
+            switch (phase) {
+                case TouchPhase::Began: if (l->onBegan) l->onBegan(remaining); break;
+                case TouchPhase::Moved: if (l->onMoved) l->onMoved(remaining); break;
+                case TouchPhase::Ended: if (l->onEnded) l->onEnded(remaining); break;
+                case TouchPhase::Cancelled: if (l->onCancelled) l->onCancelled(remaining); break;
+            }
+        }
+    }
+    --dispatching_;
+    purge();
+}
+
+void EventDispatcher::dispatchKey(KeyCode key, bool pressed) {
+    ++dispatching_;
+    for (EventListener* base : ordered(ListenerKind::Keyboard)) {
+        auto* l = static_cast<KeyListener*>(base);
+        if (l->removed_ || !l->enabled_) continue;
+        if (pressed && l->onPressed) l->onPressed(key);
+        if (!pressed && l->onReleased) l->onReleased(key);
+    }
+    --dispatching_;
+    purge();
+}
+
+}  // namespace eng

@@ -1,0 +1,95 @@
+#include "scene/Label.h"
+
+#include <algorithm>
+
+#include "app/Director.h"
+#include "base/Log.h"
+#include "render/RenderQueue.h"
+#include "render/Texture.h"
+#include "storage/FileLookup.h"
+
+namespace eng {
+
+Label::Label() { setAnchorPoint({0.5f, 0.5f}); }
+
+Label* Label::createWithTTF(const std::string& text, const std::string& fontFile, float size, Size dims, TextAlign align) {
+    auto* l = new Label();
+    l->text_ = text;
+    l->style_.size = size;
+    l->style_.align = align;
+    l->dimensions_ = dims;
+    l->style_.maxWidth = dims.width;
+    l->fontName_ = fontFile;
+    if (auto p = FileLookup::instance().resolve(fontFile)) l->style_.fontPath = *p;
+    else ENG_LOG("missing font '%s': using the default font", fontFile.c_str());
+    l->relayout();
+    return l;
+}
+
+Label* Label::createWithSystemFont(const std::string& text, const std::string& fontName, float size, Size dims,
+                                   TextAlign align) {
+    // System fonts are reached through the alias table like any other name.
+    return createWithTTF(text, fontName, size, dims, align);
+}
+
+void Label::setString(const std::string& text) {
+    if (text == text_ && !textureDirty_) return;
+    text_ = text;
+    relayout();
+}
+
+void Label::setAlignment(TextAlign align) { style_.align = align; relayout(); }
+void Label::setDimensions(float w, float h) { dimensions_ = {w, h}; style_.maxWidth = w; relayout(); }
+void Label::setBold(bool bold) { style_.bold = bold; relayout(); }
+void Label::setFontSize(float size) { style_.size = size; relayout(); }
+
+void Label::relayout() {
+    textureDirty_ = true;
+    Size s;
+    FontRasterizer* fonts = Director::instance().fonts();
+    std::string fontPath = style_.fontPath;
+    if (fontPath.empty()) fontPath = Director::instance().defaultFontPath();
+    TextStyle st = style_;
+    st.fontPath = fontPath;
+    if (!fonts || fontPath.empty() || !fonts->measure(text_, st, s)) {
+        // No rasterizer (pure unit tests): a fixed-advance estimate keeps layouts testable.
+        size_t lines = 1 + size_t(std::count(text_.begin(), text_.end(), '\n'));
+        size_t longest = 0, cur = 0;
+        for (char c : text_) { if (c == '\n') { longest = std::max(longest, cur); cur = 0; } else ++cur; }
+        longest = std::max(longest, cur);
+        s = {float(longest) * style_.size * 0.55f, float(lines) * style_.size * 1.2f};
+    }
+    if (dimensions_.width > 0) s.width = dimensions_.width;
+    if (dimensions_.height > 0) s.height = dimensions_.height;
+    setContentSize(s);
+}
+
+void Label::draw(RenderQueue& queue, const Affine& world, uint8_t opacity, Color3B color) {
+    if (text_.empty()) return;
+    if (textureDirty_) {
+        textureDirty_ = false;
+        FontRasterizer* fonts = Director::instance().fonts();
+        TextStyle st = style_;
+        if (st.fontPath.empty()) st.fontPath = Director::instance().defaultFontPath();
+        Image img;
+        if (fonts && !st.fontPath.empty() && fonts->render(text_, st, img) && img.valid()) {
+            if (texture_) texture_->setPixels(std::move(img));
+            else texture_ = std::make_shared<Texture>("label", std::move(img));
+        } else {
+            texture_.reset();
+        }
+    }
+    if (!texture_) return;
+    Size s = contentSize();
+    float tw = float(texture_->width()), th = float(texture_->height());
+    // The text block sits inside the content box by alignment, vertically centred.
+    float x0 = 0;
+    if (style_.align == TextAlign::Center) x0 = (s.width - tw) * 0.5f;
+    else if (style_.align == TextAlign::Right) x0 = s.width - tw;
+    float y0 = (s.height - th) * 0.5f;
+    Vec2 corners[4] = {world.apply({x0, y0}), world.apply({x0 + tw, y0}), world.apply({x0 + tw, y0 + th}),
+                       world.apply({x0, y0 + th})};
+    queue.addQuad(texture_.get(), corners, 0, 0, 1, 1, {color.r, color.g, color.b, opacity});
+}
+
+}  // namespace eng

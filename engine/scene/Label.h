@@ -1,0 +1,44 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "render/Backend.h"
+#include "scene/Node.h"
+
+namespace eng {
+
+class Texture;
+
+/// A text. TrueType by file name, or a system font by family name (through the alias table).
+/// The text is rendered once per change; its content size is the text block's size.
+class Label : public Node {
+public:
+    static Label* createWithTTF(const std::string& text, const std::string& fontFile, float size,
+                                Size dimensions = {}, TextAlign align = TextAlign::Left);
+    static Label* createWithSystemFont(const std::string& text, const std::string& fontName, float size,
+                                       Size dimensions = {}, TextAlign align = TextAlign::Left);
+    const char* typeName() const override { return "Label"; }
+
+    void setString(const std::string& text);
+    const std::string& string() const { return text_; }
+    void setAlignment(TextAlign align);
+    void setDimensions(float width, float height);
+    void setBold(bool bold);
+    void setFontSize(float size);
+    float fontSize() const { return style_.size; }
+    const std::string& fontName() const { return fontName_; }
+
+    void draw(RenderQueue& queue, const Affine& world, uint8_t opacity, Color3B color) override;
+
+protected:
+    Label();
+    void relayout();
+
+    std::string text_, fontName_;
+    TextStyle style_;
+    Size dimensions_;
+    std::shared_ptr<Texture> texture_;
+    bool textureDirty_ = true;
+};
+
+}  // namespace eng
