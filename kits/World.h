@@ -1,0 +1,48 @@
+#pragma once
+// The outside world the desktop stand-ins for the SDKs and the host act in. The headless driver
+// sets it (ads, ad-result, host, open-url, network, signed-in); every stand-in records what the
+// game asked of it here, in the driver's `calls` format.
+#include <map>
+#include <string>
+#include <vector>
+
+namespace kits {
+
+enum class AdResult { Earn, Skip, Fail };
+
+class World {
+public:
+    static World& instance();
+
+    /// Whether NETWORK (ADMOB, UNITY, APPLOVIN, STARTAPP) can serve PLACEMENT; default yes.
+    bool canServe(const std::string& network, const std::string& placement) const;
+    /// placement "*" sets every placement of the network; network "*" every network.
+    void setFill(const std::string& network, const std::string& placement, bool fill);
+
+    AdResult adResult = AdResult::Earn;
+    /// Seconds a shown advert stays on screen (virtual time headless).
+    float advertSeconds = 5.0f;
+
+    bool hostMethodPresent(const std::string& method) const;
+    void setHostMethodPresent(const std::string& method, bool present);
+    /// Boolean result of a host method (true unless set).
+    bool hostMethodResult(const std::string& method, bool def = true) const;
+    void setHostMethodResult(const std::string& method, bool value);
+
+    bool openUrlOk = true;
+    bool networkUp = true;
+    bool signedIn = false;
+
+    void recordCall(const std::string& call);
+    std::vector<std::string> takeCalls();
+
+    void reset();
+
+private:
+    std::map<std::string, std::map<std::string, bool>> fill_;
+    std::map<std::string, bool> absent_;
+    std::map<std::string, bool> results_;
+    std::vector<std::string> calls_;
+};
+
+}  // namespace kits
