@@ -1,0 +1,73 @@
+#include <cinttypes>
+#include <cstdio>
+
+#include "base/Clock.h"
+#include "platform/CommanBridge.h"
+#include "shell/GameState.h"
+#include "shell/PrefKeys.h"
+#include "storage/PreferenceStore.h"
+
+namespace {
+void storeMs(const char* key, int64_t value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%" PRId64, value);
+    auto& store = eng::PreferenceStore::instance();
+    store.setString(key, text);
+    store.flush();
+}
+}  // namespace
+
+int64_t CommanBridge::getCurrentTime() { return eng::WallClock::nowMs(); }
+
+int64_t CommanBridge::getHoursToMilisecond(int hours) {
+    // A 32-bit product, as stored timers have always been computed (0..596 hours fit).
+    return int64_t(int32_t(int64_t(hours) * 3600000));
+}
+
+std::string CommanBridge::getSecondsToHoures(long ms) {
+    long t = ms / 1000;
+    long h = t / 3600, m = (t % 3600) / 60, s = (t % 3600) % 60;
+    char text[64];
+    std::snprintf(text, sizeof text, "%.2ld:%.2ld:%.2ld", h, m, s);
+    return text;
+}
+
+void CommanBridge::startSpinTimer(int hours) {
+    isSpinTimerStart = true;
+    nextSpinSeconds = getHoursToMilisecond(hours);
+    nextSpinTime = getCurrentTime() + nextSpinSeconds;
+    storeMs(keys::nextSpinSeconds, nextSpinSeconds);
+    storeMs(keys::nextSpinTime, nextSpinTime);
+}
+
+void CommanBridge::pauseSpinTimer() {
+    if (!isSpinTimerStart) return;
+    isSpinTimerStart = false;
+    int64_t now = getCurrentTime();
+    nextSpinSeconds = nextSpinTime - now;
+    nextSpinTime = now + nextSpinSeconds;
+    storeMs(keys::nextSpinSeconds, nextSpinSeconds);
+    storeMs(keys::nextSpinTime, nextSpinTime);
+}
+
+void CommanBridge::resumeSpinTimer() {
+    isSpinTimerStart = true;
+    nextSpinTime = getCurrentTime() + nextSpinSeconds;
+    storeMs(keys::nextSpinTime, nextSpinTime);
+}
+
+void CommanBridge::stopSpinTimer() {
+    nextSpinSeconds = 0;
+    nextSpinTime = 0;
+    isSpinTimerStart = false;
+    storeMs(keys::nextSpinSeconds, 0);
+    storeMs(keys::nextSpinTime, 0);
+}
+
+void CommanBridge::addSpinTimerHours(int hours) {
+    isSpinTimerStart = true;
+    nextSpinSeconds = nextSpinSeconds + getHoursToMilisecond(hours);
+    nextSpinTime = getCurrentTime() + nextSpinSeconds;
+    storeMs(keys::nextSpinSeconds, nextSpinSeconds);
+    storeMs(keys::nextSpinTime, nextSpinTime);
+}
