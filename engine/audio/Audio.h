@@ -8,7 +8,8 @@
 namespace eng {
 
 /// The game's sound interface: bare names go through the file lookup; what was asked is
-/// recorded for the driver's `audio` command.
+/// recorded for the driver's `audio` command (also when the file is missing, which logs once and
+/// plays nothing). Volumes are clamped to 0..1.
 class Audio {
 public:
     static Audio& instance();

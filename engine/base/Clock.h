@@ -9,6 +9,7 @@ namespace eng {
 class WallClock {
 public:
     static int64_t nowMs();
+    /// An empty function goes back to the real clock.
     static void setSource(std::function<int64_t()> source);
 };
 

@@ -20,11 +20,14 @@ struct HttpRequest {
     std::string body;
     std::map<std::string, std::string> headers;
     long timeoutMs = 10000;           ///< whole request, connect included
+    long connectTimeoutMs = 5000;     ///< connection set-up alone (never longer than timeoutMs)
     size_t maxBodyBytes = 1 << 20;    ///< larger bodies are cut off here
 };
 
 /// Requests run on a worker thread; completions run on the main thread inside pump(), which the
-/// Director calls once per frame.
+/// Director calls once per frame. Only http and https URLs are fetched; redirects are not followed.
+/// A completion is always delivered once per request (transport failures too), except for
+/// requests still running when the process exits, which are abandoned.
 class HttpClient {
 public:
     static HttpClient& instance();

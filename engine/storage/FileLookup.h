@@ -1,12 +1,16 @@
 #pragma once
 #include <map>
+#include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 namespace eng {
 
 /// Finds bare asset names under the asset root through an alias table and search paths.
+/// A relative name only ever resolves inside the root: names or aliases with ".." parts are
+/// refused. Absolute paths are taken as the caller gave them.
 class FileLookup {
 public:
     static FileLookup& instance();
@@ -14,24 +18,33 @@ public:
     /// Sets the asset root and loads "aliases.plist" from it (a dict: name -> relative path).
     void setRoot(const std::string& root);
     const std::string& root() const { return root_; }
+    /// Folders under the root tried in order ("" is the root itself).
     void setSearchPaths(std::vector<std::string> paths);
     void addAlias(const std::string& name, const std::string& relativePath);
 
-    /// Full path of an existing file, or nullopt. Absolute paths are checked as they are.
+    /// Full path of an existing file, or nullopt. Quiet: callers that can do without the file log
+    /// in their own words, or use find().
     std::optional<std::string> resolve(const std::string& name) const;
     bool exists(const std::string& name) const { return resolve(name).has_value(); }
+    /// As resolve(), but a missing name logs one line ("missing <kind> '<name>' ...") the first
+    /// time it is asked for.
+    std::optional<std::string> find(const std::string& name, const char* kind = "file") const;
     /// Whole file contents, or nullopt (logs once per missing name).
     std::optional<std::string> readAll(const std::string& name) const;
 
-    /// Folder for the preference store, captures and local data (created on demand).
+    /// Folder for the preference store, captures and local data (created here if absent).
     void setDataDir(const std::string& dir);
     const std::string& dataDir() const { return dataDir_; }
 
 private:
+    std::optional<std::string> underRoot(const std::string& relative) const;
+
     std::string root_;
     std::string dataDir_;
     std::vector<std::string> searchPaths_{"", "images/", "sounds/", "fonts/", "particles/", "data/"};
     std::map<std::string, std::string> aliases_;
+    mutable std::mutex reportedMutex_;
+    mutable std::set<std::string> reported_;
 };
 
 }  // namespace eng
