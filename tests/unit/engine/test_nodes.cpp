@@ -1,0 +1,78 @@
+#include "EngineFixture.h"
+#include "app/Events.h"
+#include "scene/Scene.h"
+
+using namespace eng;
+
+class NodeTest : public EngineTest {};
+
+TEST_F(NodeTest, BoundingBoxFollowsTransformAndIsEmptyAtScaleZero) {
+    Node* n = Node::create();
+    n->setContentSize({100, 50});
+    n->setAnchorPoint({0.5f, 0.5f});
+    n->setPosition(200, 300);
+    scene->addChild(n);
+    Rect b = n->boundingBox();
+    EXPECT_FLOAT_EQ(b.minX(), 150);
+    EXPECT_FLOAT_EQ(b.minY(), 275);
+    n->setRotation(90);
+    b = n->boundingBox();
+    EXPECT_NEAR(b.size.width, 50, 1e-3);
+    EXPECT_NEAR(b.size.height, 100, 1e-3);
+    n->setScale(0);
+    EXPECT_TRUE(n->boundingBox().empty());
+    EXPECT_FALSE(n->boundingBox().containsPoint({200, 300}));
+}
+
+TEST_F(NodeTest, RotationIsClockwiseAndWorldConversionRoundTrips) {
+    Node* parent = Node::create();
+    parent->setPosition(100, 100);
+    parent->setRotation(90);
+    scene->addChild(parent);
+    Node* child = Node::create();
+    child->setPosition(10, 0);
+    parent->addChild(child);
+    Vec2 w = child->convertToWorldSpace({0, 0});
+    EXPECT_NEAR(w.x, 100, 1e-3);  // +x turned clockwise points down
+    EXPECT_NEAR(w.y, 90, 1e-3);
+    Vec2 back = child->convertToNodeSpace(w);
+    EXPECT_NEAR(back.x, 0, 1e-3);
+    EXPECT_NEAR(back.y, 0, 1e-3);
+}
+
+TEST_F(NodeTest, LayersScaleAboutTheirCentre) {
+    Layer* l = Layer::create();
+    l->setContentSize({200, 100});
+    l->setPosition(0, 0);
+    scene->addChild(l);
+    l->setScale(0.5f);
+    Rect b = l->boundingBox();
+    EXPECT_FLOAT_EQ(b.minX(), 50);
+    EXPECT_FLOAT_EQ(b.minY(), 25);
+}
+
+TEST_F(NodeTest, TopMostListenerHearsFirstAndPausedOrDisabledHearNothing) {
+    std::vector<std::string> heard;
+    auto addListener = [&](Node* n, std::string name) {
+        auto l = std::make_unique<TouchAllAtOnceListener>();
+        l->onBegan = [&heard, name](const std::vector<Touch*>&) { heard.push_back(name); };
+        return Director::instance().events().add(std::move(l), n);
+    };
+    Node* below = Node::create();
+    Node* above = Node::create();
+    scene->addChild(above, 5);
+    scene->addChild(below, 1);
+    addListener(below, "below");
+    auto* topListener = addListener(above, "above");
+    auto tap = [&] {
+        Director::instance().touchBegan(0, 10, 10);
+        Director::instance().touchEnded(0, 10, 10);
+    };
+    tap();
+    EXPECT_EQ(heard, (std::vector<std::string>{"above", "below"}));
+    heard.clear();
+    topListener->setEnabled(false);
+    below->pause();
+    tap();
+    EXPECT_TRUE(heard.empty());
+}
