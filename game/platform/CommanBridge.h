@@ -19,7 +19,30 @@ public:
     void stopSpinTimer();
     void addSpinTimerHours(int hours);
 
-    // Host bridge operations (the platform services add theirs below).
+    // Platform services, started when the splash screen leaves.
+    void initAddons();
+    void loadAddons();
+    void showFullAd();
+
+    // Rate popup and its answers.
+    void showReviewPopUp();
+    void giveRate();
+    void contactUs();
+    void Remove_ReviewPopUP();
+
+    // Host activity.
+    void showExitDialog();
+    void showLoadingBar();
+    void openShareSheet(const char* path);
+    void shareDone();
+    bool isInternetConnected();
+    void showNetworkErrorMessage();
+    void volumeOff();
+    void volumeOn();
+
+    /// The store page and the review mail, built from the settings.
+    static std::string storePageUrl();
+    static std::string reviewMailUrl();
 
 private:
     CommanBridge() = default;
