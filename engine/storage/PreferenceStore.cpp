@@ -23,8 +23,8 @@
 // Floats are written with enough digits to read back exactly; NaN and infinities as the texts
 // "nan", "inf", "-inf". Text that is not valid UTF-8 is saved with U+FFFD in place of bad bytes.
 //
-// A flush of the game's ~45 keys costs about 1-2 ms on an ext4 SSD, almost all of it the two
-// fsyncs (file and folder); the launch does about thirty of them.
+// Cost: one flush of 46 keys measured 1.2 ms on ext4 on a virtual disk, nearly all of it the two
+// fsyncs (file and folder); the first launch does about thirty of them.
 
 namespace fs = std::filesystem;
 using json = nlohmann::json;
@@ -237,6 +237,11 @@ void PreferenceStore::open(const std::string& path) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT) return;  // first launch
+        if (errno == ENOTDIR) {
+            // Not there, and its folder cannot be made: flush() will say so.
+            ENG_LOG("preferences: cannot open %s: %s", path.c_str(), std::strerror(errno));
+            return;
+        }
         error = std::string("cannot be opened: ") + std::strerror(errno);
     } else {
         struct stat st;
