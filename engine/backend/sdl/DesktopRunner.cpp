@@ -1,0 +1,153 @@
+#include "DesktopRunner.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "DesktopInput.h"
+#include "Offscreen.h"
+#include "SdlAudioDevice.h"
+#include "SdlPlatform.h"
+#include "SdlRenderDevice.h"
+#include "app/Director.h"
+#include "audio/Audio.h"
+#include "base/Log.h"
+
+namespace eng {
+
+namespace {
+
+bool hasDisplay() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver && std::strcmp(driver, "dummy") != 0 && std::strcmp(driver, "offscreen") != 0 &&
+           std::strcmp(driver, "evdev") != 0;
+}
+
+void applyContextAttributes() {
+    const ContextAttributes& a = Director::contextAttrs();
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, a.red);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, a.green);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, a.blue);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, a.alpha);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, a.depth);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, a.stencil);
+}
+
+// A window bigger than the screen keeps its shape and shrinks to fit.
+void fitToDisplay(int& w, int& h) {
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return;
+    if (w <= usable.w && h <= usable.h) return;
+    float s = std::min(float(usable.w) / float(w), float(usable.h) / float(h));
+    int nw = std::max(1, int(float(w) * s)), nh = std::max(1, int(float(h) * s));
+    ENG_LOG("window %dx%d does not fit the %dx%d screen: opening it at %dx%d", w, h, usable.w, usable.h, nw, nh);
+    w = nw;
+    h = nh;
+}
+
+}  // namespace
+
+int runDesktop(Application& app, const DesktopOptions& opts) {
+    SDL_SetHint(SDL_HINT_APP_NAME, opts.title.c_str());
+    // Touch and mouse arrive once each: no synthesised copies of one as the other.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0 || !hasDisplay()) {
+        std::fprintf(stderr, "No display found: run `vantaro --headless` (see README)\n");
+        SDL_Quit();
+        return 1;
+    }
+
+    app.initContextAttributes();
+    applyContextAttributes();
+    int w = std::max(opts.width, 1), h = std::max(opts.height, 1);
+    fitToDisplay(w, h);
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    SDL_Window* window =
+        SDL_CreateWindow(opts.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    std::unique_ptr<SdlRenderDevice> device;
+    if (window) device = SdlRenderDevice::createForWindow(window);
+    if (!device) {
+        // The context asked for may not exist on this display: try again with SDL's defaults.
+        if (window) SDL_DestroyWindow(window);
+        SDL_GL_ResetAttributes();
+        window = SDL_CreateWindow(opts.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+        if (window) device = SdlRenderDevice::createForWindow(window);
+    }
+    if (!window || !device) {
+        std::fprintf(stderr, "cannot open the game window: %s\n", SDL_GetError());
+        device.reset();
+        if (window) SDL_DestroyWindow(window);
+        SDL_Quit();
+        return 1;
+    }
+
+    auto& director = Director::instance();
+    installSdlCodecs();
+    SdlPlatform platform;
+    platform.setWindow(window);
+    director.setPlatform(&platform);
+    SdlAudioDevice audio;
+    Audio::instance().setDevice(&audio);
+    director.setRenderDevice(device.get());
+    int outW = 0, outH = 0;
+    device->outputSize(outW, outH);
+    if (outW <= 0 || outH <= 0) SDL_GetWindowSize(window, &outW, &outH);
+    director.setFrameSize({float(outW), float(outH)});
+
+    DesktopInput input(app);
+    int status = 0;
+    if (!app.didFinishLaunching()) {
+        ENG_LOG("the game did not launch");
+        status = 1;
+    } else {
+        const Uint64 freq = SDL_GetPerformanceFrequency();
+        Uint64 last = SDL_GetPerformanceCounter();
+        bool running = true;
+        int frames = 0;
+        while (running) {
+            int ww = 0, wh = 0, ow = 0, oh = 0;
+            SDL_GetWindowSize(window, &ww, &wh);
+            device->outputSize(ow, oh);
+            Size frame = director.frameSize();
+            input.setGeometry(ww, wh, ow, oh, Letterbox::fit(int(frame.width), int(frame.height), ow, oh));
+
+            SDL_Event e;
+            // A stopped loop (the game in the background) only waits for the next event.
+            bool idle = !director.isLoopRunning();
+            if (idle && SDL_WaitEventTimeout(&e, 100)) running = input.handle(e);
+            while (running && SDL_PollEvent(&e)) running = input.handle(e);
+            if (!running) break;
+
+            Uint64 now = SDL_GetPerformanceCounter();
+            double dt = double(now - last) / double(freq);
+            last = now;
+            if (!director.isLoopRunning()) continue;
+            // A long stall (a dragged window, a slow load) is not replayed as one huge step.
+            director.tick(float(std::min(dt, 0.1)));
+            director.render(*device);
+            device->present();
+            if (opts.maxFrames > 0 && ++frames >= opts.maxFrames) break;
+
+            double interval = director.animationInterval() > 0 ? director.animationInterval() : 1.0 / 60;
+            double spent = double(SDL_GetPerformanceCounter() - now) / double(freq);
+            if (spent < interval) SDL_Delay(Uint32((interval - spent) * 1000));
+        }
+    }
+
+    // Nothing may reach the window's device or the services on this stack after this.
+    Audio::instance().setDevice(nullptr);
+    director.reset();
+    director.textures().clear();
+    director.setRenderDevice(nullptr);
+    director.setPlatform(nullptr);
+    device.reset();
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return status;
+}
+
+}  // namespace eng

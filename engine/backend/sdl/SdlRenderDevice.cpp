@@ -1,0 +1,314 @@
+#include "SdlRenderDevice.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "base/Log.h"
+
+namespace eng {
+
+static_assert(sizeof(Color4B) == sizeof(SDL_Color), "vertex colours are handed to SDL as they are");
+
+namespace {
+
+constexpr uint32_t pack(Color4B c) { return uint32_t(c.r) << 24 | uint32_t(c.g) << 16 | uint32_t(c.b) << 8 | c.a; }
+
+bool near(float a, float b, float eps) { return std::fabs(a - b) <= eps; }
+
+// A texel edge expressed in pixels must be whole for a source rectangle.
+bool wholeTexel(float t, int size, int& out) {
+    float p = t * float(size);
+    out = int(std::lround(p));
+    return std::fabs(p - float(out)) < 0.01f;
+}
+
+}  // namespace
+
+Letterbox Letterbox::fit(int frameW, int frameH, int outW, int outH) {
+    Letterbox b;
+    if (frameW <= 0 || frameH <= 0 || outW <= 0 || outH <= 0) return b;
+    if (frameW == outW && frameH == outH) return b;
+    b.scale = std::min(float(outW) / float(frameW), float(outH) / float(frameH));
+    b.offsetX = std::floor((float(outW) - float(frameW) * b.scale) * 0.5f);
+    b.offsetY = std::floor((float(outH) - float(frameH) * b.scale) * 0.5f);
+    return b;
+}
+
+std::unique_ptr<SdlRenderDevice> SdlRenderDevice::createForWindow(SDL_Window* window) {
+    SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    if (!r) r = SDL_CreateRenderer(window, -1, 0);
+    if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!r) {
+        ENG_LOG("cannot create a renderer for the window: %s", SDL_GetError());
+        return nullptr;
+    }
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(r, &info) == 0) ENG_LOG("renderer: %s", info.name);
+    std::unique_ptr<SdlRenderDevice> d(new SdlRenderDevice());
+    d->renderer_ = r;
+    return d;
+}
+
+std::unique_ptr<SdlRenderDevice> SdlRenderDevice::createOffscreen(int width, int height) {
+    // The renderer's own surface stays tiny: frames go to a target texture that follows the
+    // frame size, so a size change never loses the uploaded textures.
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) {
+        ENG_LOG("cannot create an offscreen surface: %s", SDL_GetError());
+        return nullptr;
+    }
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
+    if (!r) {
+        ENG_LOG("cannot create the software renderer: %s", SDL_GetError());
+        SDL_FreeSurface(s);
+        return nullptr;
+    }
+    std::unique_ptr<SdlRenderDevice> d(new SdlRenderDevice());
+    d->renderer_ = r;
+    d->surface_ = s;
+    d->offscreen_ = true;
+    if (!d->ensureTarget(std::max(width, 1), std::max(height, 1))) return nullptr;
+    return d;
+}
+
+SdlRenderDevice::~SdlRenderDevice() {
+    for (auto& [id, t] : textures_) SDL_DestroyTexture(t.texture);
+    textures_.clear();
+    if (target_) SDL_DestroyTexture(target_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+}
+
+bool SdlRenderDevice::ensureTarget(int w, int h) {
+    if (target_ && targetW_ == w && targetH_ == h) return true;
+    if (target_) {
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_DestroyTexture(target_);
+    }
+    target_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!target_) {
+        ENG_LOG("cannot create a %dx%d offscreen frame: %s", w, h, SDL_GetError());
+        targetW_ = targetH_ = 0;
+        return false;
+    }
+    targetW_ = w;
+    targetH_ = h;
+    return true;
+}
+
+void SdlRenderDevice::outputSize(int& w, int& h) const {
+    if (offscreen_) { w = targetW_; h = targetH_; return; }
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) w = h = 0;
+}
+
+TextureId SdlRenderDevice::createTexture(const Image& image) {
+    if (!image.valid()) return 0;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.rgba.data()), image.width,
+                                                        image.height, 32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!s) {
+        ENG_LOG("cannot wrap %dx%d pixels: %s", image.width, image.height, SDL_GetError());
+        return 0;
+    }
+    // The renderer picks its own best format, so drawing never converts pixels again.
+    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
+    SDL_FreeSurface(s);
+    if (!t) {
+        ENG_LOG("cannot create a %dx%d texture: %s", image.width, image.height, SDL_GetError());
+        return 0;
+    }
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    TextureId id = nextId_++;
+    if (nextId_ == 0) nextId_ = 1;
+    textures_[id] = Tex{t, image.width, image.height, -1, pack({255, 255, 255, 255})};
+    ++created_;
+    return id;
+}
+
+void SdlRenderDevice::destroyTexture(TextureId id) {
+    auto it = textures_.find(id);
+    if (it == textures_.end()) return;
+    SDL_DestroyTexture(it->second.texture);
+    textures_.erase(it);
+}
+
+void SdlRenderDevice::beginFrame(int w, int h, Color4B clear) {
+    frameW_ = w;
+    frameH_ = h;
+    drawCalls_ = 0;
+    if (offscreen_) {
+        ensureTarget(std::max(w, 1), std::max(h, 1));
+        SDL_SetRenderTarget(renderer_, target_);
+        box_ = Letterbox{};
+    } else {
+        int ow = 0, oh = 0;
+        outputSize(ow, oh);
+        box_ = Letterbox::fit(w, h, ow, oh);
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    if (box_.identity()) {
+        SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+        SDL_RenderClear(renderer_);
+    } else {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        SDL_FRect r{box_.offsetX, box_.offsetY, float(w) * box_.scale, float(h) * box_.scale};
+        SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+        SDL_RenderFillRectF(renderer_, &r);
+    }
+}
+
+void SdlRenderDevice::setClip(int x, int y, int w, int h) {
+    if (w <= 0 || h <= 0) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return;
+    }
+    SDL_Rect r{x, y, w, h};
+    if (!box_.identity()) {
+        float x0 = float(x) * box_.scale + box_.offsetX, y0 = float(y) * box_.scale + box_.offsetY;
+        float x1 = float(x + w) * box_.scale + box_.offsetX, y1 = float(y + h) * box_.scale + box_.offsetY;
+        r = {int(std::floor(x0)), int(std::floor(y0)), int(std::ceil(x1) - std::floor(x0)),
+             int(std::ceil(y1) - std::floor(y0))};
+    }
+    SDL_RenderSetClipRect(renderer_, &r);
+}
+
+void SdlRenderDevice::setMod(Tex& t, Color4B c) {
+    uint32_t m = pack(c);
+    if (m == t.mod) return;
+    SDL_SetTextureColorMod(t.texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(t.texture, c.a);
+    t.mod = m;
+}
+
+void SdlRenderDevice::drawQuads(TextureId texture, BlendMode blend, const Vertex* vertices, size_t quadCount) {
+    auto it = textures_.find(texture);
+    if (it == textures_.end() || quadCount == 0) return;
+    Tex& t = it->second;
+    int mode = blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+    if (t.blend != mode) {
+        SDL_SetTextureBlendMode(t.texture, SDL_BlendMode(mode));
+        t.blend = mode;
+    }
+    const Vertex* v = vertices;
+    if (!box_.identity()) {
+        scratch_.assign(vertices, vertices + quadCount * 4);
+        for (Vertex& p : scratch_) {
+            p.x = p.x * box_.scale + box_.offsetX;
+            p.y = p.y * box_.scale + box_.offsetY;
+        }
+        v = scratch_.data();
+    }
+    // Rectangles (rotated or not) go through the copy path, which the software renderer does far
+    // faster; runs of anything else become one geometry call.
+    size_t runStart = 0, runLength = 0;
+    for (size_t q = 0; q < quadCount; ++q) {
+        const Vertex* quad = v + q * 4;
+        if (drawRect(t, quad)) {
+            if (runLength) drawGeometry(t, v + runStart * 4, runLength);
+            runLength = 0;
+        } else {
+            if (!runLength) runStart = q;
+            ++runLength;
+        }
+    }
+    if (runLength) drawGeometry(t, v + runStart * 4, runLength);
+}
+
+bool SdlRenderDevice::drawRect(Tex& t, const Vertex* q) {
+    const Color4B c = q[0].color;
+    if (!(q[1].color == c && q[2].color == c && q[3].color == c)) return false;
+    // Corners as the source image sees them: 0 top-left, 1 top-right, 2 bottom-right, 3 bottom-left.
+    int order[4] = {0, 1, 2, 3};
+    float e1x = q[1].x - q[0].x, e1y = q[1].y - q[0].y;
+    float e2x = q[3].x - q[0].x, e2y = q[3].y - q[0].y;
+    float len1 = std::hypot(e1x, e1y), len2 = std::hypot(e2x, e2y);
+    if (len1 < 1e-4f || len2 < 1e-4f) return true;  // nothing visible to draw
+    // A rectangle: opposite corners meet and the sides are square.
+    if (!near(q[0].x + q[2].x, q[1].x + q[3].x, 0.02f) || !near(q[0].y + q[2].y, q[1].y + q[3].y, 0.02f)) return false;
+    if (std::fabs(e1x * e2x + e1y * e2y) > 1e-3f * len1 * len2) return false;
+    bool flipH = false, flipV = false;
+    if (e1x * e2y - e1y * e2x < 0) {
+        // Mirrored on screen: read the quad from its other side, as a horizontally flipped copy.
+        order[0] = 1; order[1] = 0; order[2] = 3; order[3] = 2;
+        e1x = -e1x; e1y = -e1y;
+    }
+    const Vertex& tl = q[order[0]];
+    const Vertex& tr = q[order[1]];
+    const Vertex& bl = q[order[3]];
+    if (!near(tl.u, bl.u, 1e-5f) || !near(tl.v, tr.v, 1e-5f) || !near(tr.u, q[order[2]].u, 1e-5f) ||
+        !near(bl.v, q[order[2]].v, 1e-5f))
+        return false;
+    float u0 = tl.u, u1 = tr.u, v0 = tl.v, v1 = bl.v;
+    if (u0 > u1) { std::swap(u0, u1); flipH = !flipH; }
+    if (v0 > v1) { std::swap(v0, v1); flipV = !flipV; }
+    if (order[0] == 1) flipH = !flipH;
+    int sx0, sx1, sy0, sy1;
+    if (!wholeTexel(u0, t.width, sx0) || !wholeTexel(u1, t.width, sx1) || !wholeTexel(v0, t.height, sy0) ||
+        !wholeTexel(v1, t.height, sy1) || sx1 <= sx0 || sy1 <= sy0)
+        return false;
+    SDL_Rect src{sx0, sy0, sx1 - sx0, sy1 - sy0};
+    float cx = (q[0].x + q[2].x) * 0.5f, cy = (q[0].y + q[2].y) * 0.5f;
+    SDL_FRect dst{cx - len1 * 0.5f, cy - len2 * 0.5f, len1, len2};
+    double angle = std::atan2(double(e1y), double(e1x)) * 180.0 / M_PI;
+    setMod(t, c);
+    ++drawCalls_;
+    if (std::fabs(angle) < 1e-3 && !flipH && !flipV) {
+        SDL_RenderCopyF(renderer_, t.texture, &src, &dst);
+        return true;
+    }
+    int flip = (flipH ? SDL_FLIP_HORIZONTAL : 0) | (flipV ? SDL_FLIP_VERTICAL : 0);
+    SDL_RenderCopyExF(renderer_, t.texture, &src, &dst, angle, nullptr, SDL_RendererFlip(flip));
+    return true;
+}
+
+void SdlRenderDevice::drawGeometry(Tex& t, const Vertex* v, size_t quads) {
+    if (indices_.size() < quads * 6) {
+        size_t have = indices_.size() / 6;
+        indices_.resize(quads * 6);
+        for (size_t q = have; q < quads; ++q) {
+            int b = int(q * 4);
+            int* i = &indices_[q * 6];
+            i[0] = b; i[1] = b + 1; i[2] = b + 2; i[3] = b; i[4] = b + 2; i[5] = b + 3;
+        }
+    }
+    setMod(t, {255, 255, 255, 255});  // vertex colours carry the tint here
+    ++drawCalls_;
+    const int stride = int(sizeof(Vertex));
+    SDL_RenderGeometryRaw(renderer_, t.texture, &v[0].x, stride, reinterpret_cast<const SDL_Color*>(&v[0].color),
+                          stride, &v[0].u, stride, int(quads * 4), indices_.data(), int(quads * 6), sizeof(int));
+}
+
+void SdlRenderDevice::endFrame() { SDL_RenderFlush(renderer_); }
+
+void SdlRenderDevice::present() {
+    if (!offscreen_) SDL_RenderPresent(renderer_);
+}
+
+bool SdlRenderDevice::readPixels(Image& out) {
+    SDL_Rect r;
+    if (offscreen_) {
+        SDL_SetRenderTarget(renderer_, target_);
+        r = {0, 0, targetW_, targetH_};
+    } else {
+        r = {int(box_.offsetX), int(box_.offsetY), int(std::lround(float(frameW_) * box_.scale)),
+             int(std::lround(float(frameH_) * box_.scale))};
+    }
+    if (r.w <= 0 || r.h <= 0) return false;
+    out.width = r.w;
+    out.height = r.h;
+    out.rgba.resize(size_t(r.w) * r.h * 4);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    if (SDL_RenderReadPixels(renderer_, &r, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), r.w * 4) != 0) {
+        ENG_LOG("cannot read the frame back: %s", SDL_GetError());
+        out = Image{};
+        return false;
+    }
+    // A capture is opaque, whatever the framebuffer keeps in its alpha.
+    for (size_t i = 3; i < out.rgba.size(); i += 4) out.rgba[i] = 255;
+    return true;
+}
+
+}  // namespace eng

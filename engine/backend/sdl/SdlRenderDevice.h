@@ -1,0 +1,89 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "render/Backend.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Window;
+struct SDL_Surface;
+
+namespace eng {
+
+/// Where a frame of frameW x frameH pixels lands in an output of outW x outH pixels: scaled
+/// uniformly to fit and centred (bars on the long side).
+struct Letterbox {
+    float scale = 1, offsetX = 0, offsetY = 0;
+    static Letterbox fit(int frameW, int frameH, int outW, int outH);
+    bool identity() const { return scale == 1 && offsetX == 0 && offsetY == 0; }
+    /// Output pixel -> frame pixel.
+    void toFrame(float ox, float oy, float& fx, float& fy) const {
+        fx = (ox - offsetX) / scale;
+        fy = (oy - offsetY) / scale;
+    }
+};
+
+/// The render device on SDL_Renderer. Two flavours: on a window (whatever renderer SDL picks,
+/// the frame letterboxed into the window), and offscreen (the software renderer, no display
+/// needed) for the headless screenshots.
+class SdlRenderDevice : public RenderDevice {
+public:
+    /// A renderer on the window; null (and a log line) if SDL cannot make one.
+    static std::unique_ptr<SdlRenderDevice> createForWindow(SDL_Window* window);
+    /// A software renderer on a surface of w x h pixels.
+    static std::unique_ptr<SdlRenderDevice> createOffscreen(int width, int height);
+    ~SdlRenderDevice() override;
+
+    TextureId createTexture(const Image& image) override;
+    void destroyTexture(TextureId id) override;
+    void beginFrame(int pixelWidth, int pixelHeight, Color4B clear) override;
+    void setClip(int x, int y, int w, int h) override;
+    void drawQuads(TextureId texture, BlendMode blend, const Vertex* vertices, size_t quadCount) override;
+    void endFrame() override;
+    bool readPixels(Image& out) override;
+    uint64_t texturesCreated() const override { return created_; }
+
+    /// Shows the frame (window flavour; nothing offscreen).
+    void present();
+    /// The output size in pixels (the window's drawable size, or the offscreen frame).
+    void outputSize(int& w, int& h) const;
+    /// How the last frame sat in the output.
+    const Letterbox& letterbox() const { return box_; }
+    SDL_Renderer* renderer() const { return renderer_; }
+    size_t liveTextures() const { return textures_.size(); }
+    /// SDL draw calls issued in the last frame (batching shows here).
+    uint64_t drawCalls() const { return drawCalls_; }
+
+private:
+    struct Tex {
+        SDL_Texture* texture;
+        int width, height;
+        int blend;     // SDL blend mode last set, -1 = none yet
+        uint32_t mod;  // colour and alpha modulation last set, packed RGBA
+    };
+    SdlRenderDevice() = default;
+    bool ensureTarget(int w, int h);
+    void drawGeometry(Tex& tex, const Vertex* v, size_t quads);
+    bool drawRect(Tex& tex, const Vertex* v);
+    void setMod(Tex& tex, Color4B c);
+
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Surface* surface_ = nullptr;   // offscreen: the software renderer's own surface
+    SDL_Texture* target_ = nullptr;    // offscreen: the frame is drawn here, any size
+    bool offscreen_ = false;
+    int targetW_ = 0, targetH_ = 0;
+    int frameW_ = 0, frameH_ = 0;
+    Letterbox box_;
+
+    std::unordered_map<TextureId, Tex> textures_;
+    TextureId nextId_ = 1;
+    uint64_t created_ = 0;
+    uint64_t drawCalls_ = 0;
+    std::vector<Vertex> scratch_;
+    std::vector<int> indices_;
+};
+
+}  // namespace eng
