@@ -1,0 +1,96 @@
+// vantaro: the game in a window, or headless under the script driver (--headless).
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+
+#include "Options.h"
+#include "app/Director.h"
+#include "base/Log.h"
+#include "base/Random.h"
+#include "driver/Driver.h"
+#include "headless/HeadlessRunner.h"
+#include "shell/AppDelegate.h"
+#include "platform/PlatformSettings.h"
+#include "storage/FileLookup.h"
+#include "storage/PreferenceStore.h"
+#if VANTARO_HAVE_DESKTOPRUNNER
+#include "sdl/DesktopRunner.h"
+#endif
+#if VANTARO_HAVE_OFFSCREEN
+#include "sdl/Offscreen.h"
+#endif
+
+namespace {
+
+void startServices(const Options& o, const std::string& argv0) {
+    uint32_t seed = o.seed ? *o.seed
+                           : uint32_t(std::chrono::system_clock::now().time_since_epoch().count());
+    eng::Random::seed(seed);
+    auto& files = eng::FileLookup::instance();
+    files.setRoot(o.assets.empty() ? defaultAssetRoot(argv0) : o.assets);
+    std::string data = o.dataDir.empty() ? defaultDataDir() : o.dataDir;
+    files.setDataDir(data);
+    eng::PreferenceStore::instance().open((std::filesystem::path(data) / "preferences.json").string());
+    // The command line wins over the settings file and the environment.
+    if (!o.adConfigUrl.empty()) PlatformSettings::get().adConfigServer = o.adConfigUrl;
+}
+
+int runHeadless(const Options& o, AppDelegate& app) {
+    int64_t epoch = o.epochMs ? *o.epochMs
+                              : std::chrono::duration_cast<std::chrono::milliseconds>(
+                                    std::chrono::system_clock::now().time_since_epoch()).count();
+    eng::HeadlessRunner runner(epoch);
+    auto& director = eng::Director::instance();
+    director.setFrameSize({float(o.screenWidth), float(o.screenHeight)});
+#if VANTARO_HAVE_OFFSCREEN
+    // Real text sizes for labels, and pictures for `screenshot`; nothing is drawn otherwise.
+    eng::installSdlCodecs();
+    eng::installOffscreenCapture();
+#endif
+    app.initContextAttributes();
+    if (!app.didFinishLaunching()) {
+        std::cerr << "vantaro: the game failed to launch\n";
+        return 1;
+    }
+    Driver driver(app, runner, std::cout, std::cerr);
+    if (!o.script) driver.runForever();
+    if (*o.script == "-") return driver.runStream(std::cin);
+    std::ifstream file(*o.script);
+    if (!file) {
+        std::cerr << "vantaro: cannot read script '" << *o.script << "'\n";
+        return 1;
+    }
+    return driver.runStream(file);
+}
+
+int runWindow(const Options& o, AppDelegate& app) {
+#if VANTARO_HAVE_DESKTOPRUNNER
+    eng::DesktopOptions desktop;
+    if (o.screenGiven) {
+        desktop.width = o.screenWidth;
+        desktop.height = o.screenHeight;
+    }
+    return eng::runDesktop(app, desktop);
+#else
+    std::cerr << "vantaro: this build has no window backend; use --headless\n";
+    return 1;
+#endif
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    auto options = parseOptions(args, &error);
+    if (!options) {
+        std::cerr << "vantaro: " << error << '\n' << usageText();
+        return 2;
+    }
+    // Headless, stdout carries only the driver's JSON lines and stderr stays quiet unless asked.
+    eng::Log::setEcho(!options->headless || options->verbose);
+    startServices(*options, argc > 0 ? argv[0] : "vantaro");
+    AppDelegate app;
+    return options->headless ? runHeadless(*options, app) : runWindow(*options, app);
+}

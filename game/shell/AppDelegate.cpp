@@ -1,0 +1,198 @@
+#include "shell/AppDelegate.h"
+
+#include <charconv>
+#include <cstdio>
+#include <string>
+
+#include "app/Director.h"
+#include "audio/Audio.h"
+#include "base/Log.h"
+#include "platform/CommanBridge.h"
+#include "scene/Scene.h"
+#include "shell/GameState.h"
+#include "shell/PrefKeys.h"
+#include "shell/ScreenMetrics.h"
+#include "storage/PreferenceStore.h"
+
+namespace {
+
+AppDelegate* current = nullptr;
+
+constexpr float kOnVolume = 0.6f;
+
+eng::PreferenceStore& store() { return eng::PreferenceStore::instance(); }
+
+void writeBool(const char* key, bool v) { store().setBool(key, v); store().flush(); }
+void writeInt(const char* key, int v) { store().setInt(key, v); store().flush(); }
+void writeFloat(const char* key, float v) { store().setFloat(key, v); store().flush(); }
+
+std::string familyKey(const char* fmt, int n) {
+    char key[64];
+    std::snprintf(key, sizeof key, fmt, n);
+    return key;
+}
+
+/// A stored countdown value: decimal text; absent, empty or anything else counts as 0.
+int64_t storedMs(const char* key) {
+    std::string text = store().getString(key);
+    if (text.empty()) return 0;
+    int64_t v = 0;
+    const char* end = text.data() + text.size();
+    auto [p, ec] = std::from_chars(text.data(), end, v);
+    if (ec != std::errc() || p != end) {
+        ENG_LOG("stored %s '%s' is not a number: no countdown", key, text.c_str());
+        return 0;
+    }
+    return v;
+}
+
+void applyScreenMetrics() {
+    auto& director = eng::Director::instance();
+    CurscreenSize = director.frameSize();
+    ScreenMetrics m = computeScreenMetrics(CurscreenSize);
+    if (CurscreenSize.width <= 0 || CurscreenSize.height <= 0)
+        ENG_LOG("window size %gx%g is unusable: laying out for 640x1136", CurscreenSize.width, CurscreenSize.height);
+    if (!director.hasView()) director.createView("spinedemo");
+    director.setAnimationInterval(1.0 / 60);
+    screenSize = {640, 1136};
+    ViewResolutionSize = m.viewResolution;
+    GameLayerPositionX = m.gameLayerX;
+    GameLayerPositionY = m.gameLayerY;
+    BackgroundScale = m.backgroundScale;
+    LongdeviceScaleYDiff = m.longDeviceYDiff;
+    director.setDesignResolution({640, 1136}, m.wide ? eng::ResolutionPolicy::FixedHeight : eng::ResolutionPolicy::FixedWidth);
+    director.setContentScaleFactor(1);
+}
+
+void seedFirstLaunch() {
+    writeBool(keys::isGameLaunchFirstTime, true);
+    writeBool(keys::isMusicOn, true);
+    writeBool(keys::isSoundOn, true);
+    writeInt(keys::isReviewCancle, 0);
+    writeInt(keys::Level_Number, 1);
+    writeInt(keys::Total_Score, 0);
+    writeInt(keys::Coin_Total, 0);
+    writeBool(keys::Level_Change, false);
+    writeInt(keys::Level_Change_Level_Number, 1);
+    writeFloat(keys::Diff_Level, 0.0f);
+    writeInt(keys::avalableNoOfChanceToViewVideoForSpin, firstTimeAvalableNoOfChanceToViewVideoForSpin);
+    isSpinEnable = true;
+    writeBool(keys::isSpinEnable, true);
+    const int starter[3] = {1, 7, 13};
+    for (int g = 1; g <= 3; ++g) writeInt(familyKey(keys::Plane_fmt, g).c_str(), starter[g - 1]);
+    for (int i = 1; i <= 18; ++i) writeBool(familyKey(keys::Plane_Shop_fmt, i).c_str(), i == 1 || i == 7 || i == 13);
+}
+
+void restoreSpinState() {
+    isSpinEnable = store().getBool(keys::isSpinEnable);
+    avalableNoOfChanceToViewVideoForSpin = store().getInt(keys::avalableNoOfChanceToViewVideoForSpin);
+    nextSpinSeconds = storedMs(keys::nextSpinSeconds);
+    nextSpinTime = storedMs(keys::nextSpinTime);
+    if (nextSpinSeconds != 0 && nextSpinTime != 0 && !isSpinEnable) {
+        isSpinTimerStart = true;
+        CommanBridge* bridge = CommanBridge::getInstance();
+        if (nextSpinTime - bridge->getCurrentTime() < 1) {
+            bridge->stopSpinTimer();
+            isSpinEnable = true;
+            writeBool(keys::isSpinEnable, true);
+        }
+    }
+}
+
+void restoreProgress() {
+    Coin_Total = store().getInt(keys::Coin_Total);
+    Total_Score = store().getInt(keys::Total_Score);
+    Level_Change = store().getBool(keys::Level_Change);
+    store().setInt(keys::Level_Change_Level_Number, 1);  // flushed with the next write
+    Which_Level = store().getInt(Level_Change ? keys::Level_Change_Level_Number : keys::Level_Number);
+    if (Which_Level < 1) {
+        // Only a damaged store gets here; level 0 does not exist.
+        ENG_LOG("stored level %d is not a level: starting at level 1", Which_Level);
+        Which_Level = 1;
+    }
+    Diff_Level = store().getFloat(keys::Diff_Level);
+}
+
+void restoreChosenPlanes() {
+    for (int g = 1; g <= 3; ++g) {
+        int model = store().getInt(familyKey(keys::Plane_fmt, g).c_str());
+        int first = (g - 1) * 6 + 1;
+        if (model < first || model > first + 5) {
+            ENG_LOG("stored plane %d for group %d is not a model of the group: using model %d", model, g, first);
+            model = first;
+        }
+        Shop_Hint_Int[g] = model;
+    }
+}
+
+eng::Scene* makeFirstScene() {
+    // The first screen the player sees.
+    return eng::Scene::create();
+}
+
+}  // namespace
+
+AppDelegate::AppDelegate() { current = this; }
+
+AppDelegate::~AppDelegate() {
+    if (current == this) current = nullptr;
+}
+
+AppDelegate* AppDelegate::getInstance() { return current; }
+
+void AppDelegate::initContextAttributes() {
+    eng::ContextAttributes attrs;
+    attrs.red = attrs.green = attrs.blue = attrs.alpha = 8;
+    attrs.depth = 24;
+    attrs.stencil = 8;
+    eng::Director::setContextAttributes(attrs);
+}
+
+bool AppDelegate::didFinishLaunching() {
+    applyScreenMetrics();
+
+    store().setFloat(keys::AdScaleRatio, 1.0f);
+    store().flush();
+
+    if (!store().getBool(keys::isGameLaunchFirstTime)) seedFirstLaunch();
+
+    restoreSpinState();
+
+    isMusicOn = store().getBool(keys::isMusicOn);
+    setMusicStatus(isMusicOn);
+    isSoundOn = store().getBool(keys::isSoundOn);
+    setSoundStatus(isSoundOn);
+
+    restoreProgress();
+    restoreChosenPlanes();
+
+    eng::Director::instance().runWithScene(makeFirstScene());
+    return true;
+}
+
+void AppDelegate::didEnterBackground() {
+    eng::Director::instance().stopLoop();
+    eng::Audio::instance().setMusicVolume(0);
+    eng::Audio::instance().setEffectsVolume(0);
+}
+
+void AppDelegate::willEnterForeground() {
+    eng::Director::instance().startLoop();
+    if (isMusicOn) {
+        // Effects come back at full volume, not the setter's 0.6.
+        eng::Audio::instance().setMusicVolume(kOnVolume);
+        eng::Audio::instance().setEffectsVolume(1.0f);
+    }
+}
+
+void AppDelegate::setMusicStatus(float on) {
+    isMusicOn = on != 0;
+    writeBool(keys::isMusicOn, isMusicOn);
+    eng::Audio::instance().setMusicVolume(isMusicOn ? kOnVolume : 0.0f);
+}
+
+void AppDelegate::setSoundStatus(float on) {
+    isSoundOn = on != 0;
+    writeBool(keys::isSoundOn, isSoundOn);
+    eng::Audio::instance().setEffectsVolume(isSoundOn ? kOnVolume : 0.0f);
+}
