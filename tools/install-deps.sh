@@ -20,6 +20,8 @@ PKGS=(
   libsdl2-mixer-dev
   xvfb
   xauth
+  imagemagick
+  xdotool
 )
 missing=()
 for p in "${PKGS[@]}"; do
