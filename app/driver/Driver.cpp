@@ -310,8 +310,9 @@ Driver::Result Driver::expect(const Words& w) {
     if (w.size() < 4) return bad("expect needs PATH OP VALUE");
     if (!isExpectOperator(w[2].text)) return bad("expect: unknown operator '" + w[2].text + "' (== != < <= > >= ~)");
     if (!last_) return failed("expect before any inspection command: nothing to check");
-    bool quoted = w.size() == 4 && w[3].quoted;
-    ExpectOutcome r = evaluateExpect(*last_, w[1].text, w[2].text, joined(w, 3), quoted);
+    // The value is the rest of the line as written, so JSON with quotes in it stays intact.
+    std::string value = lineText_.substr(w[3].begin, w.back().end - w[3].begin);
+    ExpectOutcome r = evaluateExpect(*last_, w[1].text, w[2].text, value);
     switch (r.kind) {
         case ExpectOutcome::Pass: return ok();
         case ExpectOutcome::BadArguments: return bad("expect: " + r.message);

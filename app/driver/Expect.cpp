@@ -113,21 +113,17 @@ bool isExpectOperator(const std::string& op) {
 }
 
 ExpectOutcome evaluateExpect(const json& doc, const std::string& path, const std::string& op,
-                             const std::string& valueText, bool valueQuoted) {
+                             const std::string& valueText) {
     if (!isExpectOperator(op)) return {ExpectOutcome::BadArguments, "unknown operator '" + op + "'"};
     std::string error;
     auto steps = parsePath(path, error);
     if (!steps) return {ExpectOutcome::BadArguments, error};
 
     json expected;
-    if (valueQuoted) {
-        expected = valueText;
-    } else {
-        try {
-            expected = json::parse(valueText);
-        } catch (const json::exception&) {
-            expected = valueText;
-        }
+    try {
+        expected = json::parse(valueText);
+    } catch (const json::exception&) {
+        expected = valueText;  // bare text: Play_area
     }
 
     std::string where;

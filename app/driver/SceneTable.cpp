@@ -1,10 +1,20 @@
 #include "driver/SceneTable.h"
 
 // Screens: one #include and one line per screen class. Add yours here.
+#include "screens/Level_Map.h"
+#include "screens/Level_Map1.h"
+#include "screens/Loading_Screen.h"
+#include "screens/Main_Scrren.h"
+#include "screens/SplashScreen.h"
 
 const std::vector<SceneEntry>& sceneTable() {
     // { class name as the game sets it, its scene factory, pushed in the game? }
     static const std::vector<SceneEntry> table = {
+        {"SplashScreen", &SplashScreen::createScene, false},
+        {"Loading_Screen", &Loading_Screen::createScene, false},
+        {"Main_Scrren", &Main_Scrren::createScene, false},
+        {"Level_Map", &Level_Map::createScene, false},
+        {"Level_Map1", &Level_Map1::createScene, false},
     };
     return table;
 }

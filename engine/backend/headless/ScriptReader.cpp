@@ -17,6 +17,7 @@ ScriptLine parseScriptLine(std::string_view line) {
         // A word runs to the next blank outside quotes; quoted parts join the plain ones, so
         // text="AIRPORT  1" is one word.
         ScriptWord word;
+        word.begin = i;
         while (i < n && !isBlank(line[i])) {
             if (line[i] != '"') { word.text += line[i++]; continue; }
             word.quoted = true;
@@ -34,6 +35,7 @@ ScriptLine parseScriptLine(std::string_view line) {
                 return out;
             }
         }
+        word.end = i;
         out.words.push_back(std::move(word));
     }
     return out;

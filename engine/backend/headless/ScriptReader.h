@@ -9,6 +9,7 @@ namespace eng {
 struct ScriptWord {
     std::string text;
     bool quoted = false;
+    size_t begin = 0, end = 0;  ///< where the word stands in the line, quotes included
     bool operator==(const ScriptWord&) const = default;
 };
 
