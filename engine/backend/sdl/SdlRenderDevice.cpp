@@ -49,6 +49,7 @@ std::unique_ptr<SdlRenderDevice> SdlRenderDevice::createForWindow(SDL_Window* wi
     if (SDL_GetRendererInfo(r, &info) == 0) ENG_LOG("renderer: %s", info.name);
     std::unique_ptr<SdlRenderDevice> d(new SdlRenderDevice());
     d->renderer_ = r;
+    d->smooth_ = true;
     return d;
 }
 
@@ -119,7 +120,7 @@ TextureId SdlRenderDevice::createTexture(const Image& image) {
         ENG_LOG("cannot create a %dx%d texture: %s", image.width, image.height, SDL_GetError());
         return 0;
     }
-    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    SDL_SetTextureScaleMode(t, smooth_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     TextureId id = nextId_++;
     if (nextId_ == 0) nextId_ = 1;
     textures_[id] = Tex{t, image.width, image.height, -1, pack({255, 255, 255, 255})};
@@ -231,7 +232,8 @@ bool SdlRenderDevice::drawRect(Tex& t, const Vertex* q) {
     if (std::fabs(e1x * e2x + e1y * e2y) > 1e-3f * len1 * len2) return false;
     bool flipH = false, flipV = false;
     if (e1x * e2y - e1y * e2x < 0) {
-        // Mirrored on screen: read the quad from its other side, as a horizontally flipped copy.
+        // Mirrored on screen: read the quad from its other side; its swapped texture coordinates
+        // then ask for the horizontal flip.
         order[0] = 1; order[1] = 0; order[2] = 3; order[3] = 2;
         e1x = -e1x; e1y = -e1y;
     }
@@ -244,7 +246,6 @@ bool SdlRenderDevice::drawRect(Tex& t, const Vertex* q) {
     float u0 = tl.u, u1 = tr.u, v0 = tl.v, v1 = bl.v;
     if (u0 > u1) { std::swap(u0, u1); flipH = !flipH; }
     if (v0 > v1) { std::swap(v0, v1); flipV = !flipV; }
-    if (order[0] == 1) flipH = !flipH;
     int sx0, sx1, sy0, sy1;
     if (!wholeTexel(u0, t.width, sx0) || !wholeTexel(u1, t.width, sx1) || !wholeTexel(v0, t.height, sy0) ||
         !wholeTexel(v1, t.height, sy1) || sx1 <= sx0 || sy1 <= sy0)
@@ -273,6 +274,17 @@ void SdlRenderDevice::drawGeometry(Tex& t, const Vertex* v, size_t quads) {
             int* i = &indices_[q * 6];
             i[0] = b; i[1] = b + 1; i[2] = b + 2; i[3] = b; i[4] = b + 2; i[5] = b + 3;
         }
+    }
+    // SDL refuses a whole call for one texture coordinate outside 0..1 (rounding can do that).
+    bool inRange = true;
+    for (size_t i = 0; i < quads * 4 && inRange; ++i) inRange = v[i].u >= 0 && v[i].u <= 1 && v[i].v >= 0 && v[i].v <= 1;
+    if (!inRange) {
+        clamped_.assign(v, v + quads * 4);
+        for (Vertex& p : clamped_) {
+            p.u = std::clamp(p.u, 0.0f, 1.0f);
+            p.v = std::clamp(p.v, 0.0f, 1.0f);
+        }
+        v = clamped_.data();
     }
     setMod(t, {255, 255, 255, 255});  // vertex colours carry the tint here
     ++drawCalls_;

@@ -74,6 +74,9 @@ private:
     SDL_Surface* surface_ = nullptr;   // offscreen: the software renderer's own surface
     SDL_Texture* target_ = nullptr;    // offscreen: the frame is drawn here, any size
     bool offscreen_ = false;
+    // Filtering of scaled and turned images. The software renderer turns nearest-sampled images
+    // twice as fast and then matches its own geometry path, so captures stay crisp and cheap.
+    bool smooth_ = false;
     int targetW_ = 0, targetH_ = 0;
     int frameW_ = 0, frameH_ = 0;
     Letterbox box_;
@@ -82,7 +85,7 @@ private:
     TextureId nextId_ = 1;
     uint64_t created_ = 0;
     uint64_t drawCalls_ = 0;
-    std::vector<Vertex> scratch_;
+    std::vector<Vertex> scratch_, clamped_;
     std::vector<int> indices_;
 };
 

@@ -1,0 +1,243 @@
+// The SDL render device, offscreen: what a scene looks like in pixels, and what it costs.
+#include <cmath>
+
+#include "scene/Label.h"
+#include "scene/Scene.h"
+#include "scene/Sprite.h"
+#include "test_sdl_support.h"
+
+using sdltest::near;
+using sdltest::pixel;
+
+namespace {
+
+eng::Image solid(int w, int h, eng::Color4B c = {255, 255, 255, 255}) {
+    return sdltest::makeImage(w, h, [c](int, int) { return c; });
+}
+
+class SdlRender : public sdltest::SdlSceneTest {};
+
+TEST_F(SdlRender, SceneDrawsLayersTintRotationBlendingAndClips) {
+    writePng("white8.png", solid(8, 8));
+    writePng("bar.png", solid(20, 4));
+    scene->addChild(eng::ColorLayer::create({200, 30, 30, 255}));
+
+    auto* tinted = eng::Sprite::create("white8.png");
+    tinted->setPosition({16, 48});
+    tinted->setColor({0, 255, 0});
+    scene->addChild(tinted);
+
+    auto* rotated = eng::Sprite::create("bar.png");
+    rotated->setPosition({44, 20});
+    rotated->setRotation(45);
+    rotated->setColor({0, 0, 255});
+    scene->addChild(rotated);
+
+    auto* additive = eng::Sprite::create("white8.png");
+    additive->setPosition({48, 48});
+    additive->setColor({0, 0, 100});
+    additive->setBlendAdditive(true);
+    scene->addChild(additive);
+
+    auto* faded = eng::Sprite::create("white8.png");
+    faded->setPosition({32, 32});
+    faded->setColor({0, 0, 0});
+    faded->setOpacity(128);
+    scene->addChild(faded);
+
+    auto* clip = eng::Node::create();
+    clip->setContentSize({16, 16});
+    clip->setClipping(true);
+    clip->addChild(eng::ColorLayer::create({255, 255, 255, 255}));
+    scene->addChild(clip);
+    frames(1);
+
+    eng::Image img = frame();
+    ASSERT_EQ(img.width, 64);
+    ASSERT_EQ(img.height, 64);
+    const eng::Color4B bg{200, 30, 30, 255};
+    EXPECT_TRUE(near(pixel(img, 60, 30), bg));
+    // World y is up, pixels run down: world (16, 48) is pixel (16, 16).
+    EXPECT_TRUE(near(pixel(img, 16, 16), {0, 255, 0, 255}));
+    EXPECT_TRUE(near(pixel(img, 16, 24), bg));
+    // Clockwise on screen: the bar's right end dips toward the bottom right.
+    EXPECT_TRUE(near(pixel(img, 49, 49), {0, 0, 255, 255}));
+    EXPECT_TRUE(near(pixel(img, 39, 39), {0, 0, 255, 255}));
+    EXPECT_TRUE(near(pixel(img, 49, 39), bg));
+    EXPECT_TRUE(near(pixel(img, 39, 49), bg));
+    EXPECT_TRUE(near(pixel(img, 48, 16), {200, 30, 130, 255}));
+    EXPECT_TRUE(near(pixel(img, 32, 32), {100, 15, 15, 255}));
+    // The clip keeps the full-screen white layer to the bottom-left 16 x 16.
+    EXPECT_TRUE(near(pixel(img, 8, 56), {255, 255, 255, 255}));
+    EXPECT_TRUE(near(pixel(img, 24, 56), bg));
+    EXPECT_TRUE(near(pixel(img, 8, 40), bg));
+}
+
+TEST_F(SdlRender, ScreenshotsGoThroughTheOffscreenFactoryToPng) {
+    writePng("white8.png", solid(8, 8));
+    scene->addChild(eng::ColorLayer::create({10, 20, 200, 255}));
+    auto* s = eng::Sprite::create("white8.png");
+    s->setPosition({4, 60});
+    scene->addChild(s);
+    frames(1);
+    eng::installOffscreenCapture();
+    const std::string path = (root / "shot.png").string();
+    ASSERT_TRUE(eng::Director::instance().renderToPng(path));
+    eng::Image shot;
+    ASSERT_TRUE(eng::Director::instance().imageCodec()->decode(path, shot));
+    ASSERT_EQ(shot.width, 64);
+    ASSERT_EQ(shot.height, 64);
+    EXPECT_TRUE(near(pixel(shot, 2, 2), {255, 255, 255, 255}));
+    EXPECT_TRUE(near(pixel(shot, 40, 40), {10, 20, 200, 255}));
+    EXPECT_EQ(pixel(shot, 40, 40).a, 255);
+}
+
+TEST_F(SdlRender, AFrameOfManySpritesAndLabelsUploadsNothingTheSecondTime) {
+    writePng("plane.png", sdltest::makeImage(24, 24, [](int x, int y) {
+                 return eng::Color4B{uint8_t(x * 10), uint8_t(y * 10), 90, 255};
+             }));
+    writePng("coin.png", solid(12, 12, {250, 200, 40, 255}));
+    eng::Director::instance().setFrameSize({640, 1136});
+    std::vector<eng::Label*> labels;
+    for (int i = 0; i < 500; ++i) {
+        auto* s = eng::Sprite::create(i % 2 ? "plane.png" : "coin.png");
+        s->setPosition({float(i % 25) * 25.0f, float(i / 25) * 55.0f});
+        s->setRotation(float(i * 7));
+        s->setColor({255, uint8_t(i % 256), 255});
+        scene->addChild(s);
+    }
+    for (int i = 0; i < 50; ++i) {
+        auto* l = eng::Label::createWithTTF("Level " + std::to_string(i), sdltest::repoFont("Quicksand-Bold.ttf"), 28);
+        l->setPosition({320, float(i) * 22.0f});
+        scene->addChild(l);
+        labels.push_back(l);
+    }
+    frames(1);
+    auto& dev = sdltest::offscreen();
+    eng::Director::instance().render(dev);
+    const uint64_t afterFirst = dev.texturesCreated();
+    const size_t live = dev.liveTextures();
+    eng::Director::instance().render(dev);
+    EXPECT_EQ(dev.texturesCreated(), afterFirst) << "the second frame re-created textures";
+
+    // A changed text makes exactly one new texture and gives the old one back.
+    labels[3]->setString("Level 300");
+    eng::Director::instance().render(dev);
+    EXPECT_EQ(dev.texturesCreated(), afterFirst + 1);
+    EXPECT_EQ(dev.liveTextures(), live);
+}
+
+TEST_F(SdlRender, AResizedFrameKeepsItsTextures) {
+    writePng("white8.png", solid(8, 8));
+    auto* s = eng::Sprite::create("white8.png");
+    s->setPosition({4, 4});
+    scene->addChild(s);
+    frames(1);
+    (void)frame();
+    const uint64_t created = sdltest::offscreen().texturesCreated();
+    eng::Director::instance().setFrameSize({32, 48});
+    eng::Image img = frame();
+    ASSERT_EQ(img.width, 32);
+    ASSERT_EQ(img.height, 48);
+    EXPECT_TRUE(near(pixel(img, 4, 44), {255, 255, 255, 255}));
+    EXPECT_TRUE(near(pixel(img, 20, 20), {0, 0, 0, 255}));
+    EXPECT_EQ(sdltest::offscreen().texturesCreated(), created);
+}
+
+// The fast copy path for rectangles must land exactly where the general geometry path does, for
+// every rotation, mirror and flip: a wrong angle or flip shows as swapped quadrant colours.
+TEST(SdlRenderDevice, RectangleCopiesMatchGeneralGeometry) {
+    auto& dev = sdltest::offscreen();
+    // Quadrants: red, green / blue, yellow (top row first).
+    eng::Image quadrants = sdltest::makeImage(32, 16, [](int x, int y) {
+        if (y < 8) return x < 16 ? eng::Color4B{255, 0, 0, 255} : eng::Color4B{0, 255, 0, 255};
+        return x < 16 ? eng::Color4B{0, 0, 255, 255} : eng::Color4B{255, 255, 0, 255};
+    });
+    eng::TextureId tex = dev.createTexture(quadrants);
+    ASSERT_NE(tex, 0u);
+    struct Case { float angle, sx, sy; bool flipU, flipV; eng::Color4B tint; };
+    const Case cases[] = {
+        {0, 1, 1, false, false, {255, 255, 255, 255}},      {30, 1.2f, 1.5f, false, false, {255, 255, 255, 255}},
+        {90, 1, 1, false, false, {200, 255, 100, 255}},     {135, 1.5f, 1, false, false, {255, 255, 255, 255}},
+        {-60, 1.5f, 1.5f, false, false, {255, 255, 255, 255}}, {0, -1.5f, 1.5f, false, false, {255, 255, 255, 255}},
+        {40, -1.5f, 1, false, false, {255, 255, 255, 255}}, {0, 1.5f, 1.5f, true, false, {255, 255, 255, 255}},
+        {20, 1.5f, 1.5f, false, true, {255, 255, 255, 255}}, {200, 1.5f, -1.5f, true, false, {255, 255, 255, 200}},
+    };
+    for (const Case& c : cases) {
+        const float w = 32 * c.sx, h = 16 * c.sy, a = c.angle * float(M_PI) / 180, cx = 32, cy = 32;
+        const float local[4][2] = {{-w / 2, -h / 2}, {w / 2, -h / 2}, {w / 2, h / 2}, {-w / 2, h / 2}};
+        auto quad = [&](float texelShift) {
+            const float us[4] = {0, 1, 1, 0}, vs[4] = {0, 0, 1, 1};
+            std::vector<eng::Vertex> v(4);
+            for (int i = 0; i < 4; ++i) {
+                float x = local[i][0], y = local[i][1];
+                float u = c.flipU ? 1 - us[i] : us[i], vv = c.flipV ? 1 - vs[i] : vs[i];
+                v[size_t(i)] = {cx + x * std::cos(a) - y * std::sin(a), cy + x * std::sin(a) + y * std::cos(a),
+                                u > 0.5f ? u - texelShift : u + texelShift, vv, c.tint};
+            }
+            return v;
+        };
+        auto draw = [&](const std::vector<eng::Vertex>& v) {
+            dev.beginFrame(64, 64, {0, 0, 0, 255});
+            dev.drawQuads(tex, eng::BlendMode::Alpha, v.data(), 1);
+            dev.endFrame();
+            eng::Image img;
+            EXPECT_TRUE(dev.readPixels(img));
+            return img;
+        };
+        eng::Image copied = draw(quad(0));
+        eng::Image general = draw(quad(0.003f));  // off the texel grid: general geometry
+        // Each quadrant colour lands in the same place: rasterisers part by a pixel along edges,
+        // a wrong turn or flip moves whole quadrants.
+        SCOPED_TRACE("angle " + std::to_string(c.angle) + " scale " + std::to_string(c.sx) + "," +
+                     std::to_string(c.sy) + (c.flipU ? " flipU" : "") + (c.flipV ? " flipV" : ""));
+        const eng::Color4B quadrantColours[4] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 0, 255}};
+        for (eng::Color4B want : quadrantColours) {
+            auto centroid = [&](const eng::Image& img, float& cxOut, float& cyOut) {
+                double sx = 0, sy = 0;
+                int n = 0;
+                for (int y = 0; y < 64; ++y)
+                    for (int x = 0; x < 64; ++x) {
+                        eng::Color4B p = pixel(img, x, y);
+                        // Tints and fades scale the channels; classify by which are lit.
+                        if ((p.r > 60) == (want.r > 0) && (p.g > 60) == (want.g > 0) && (p.b > 60) == (want.b > 0)) {
+                            sx += x; sy += y; ++n;
+                        }
+                    }
+                cxOut = n ? float(sx / n) : -100;
+                cyOut = n ? float(sy / n) : -100;
+                return n;
+            };
+            float ax, ay, bx, by;
+            int na = centroid(copied, ax, ay), nb = centroid(general, bx, by);
+            EXPECT_GT(na, int(std::fabs(w * h) / 4 * 0.7f));
+            EXPECT_NEAR(na, nb, std::fabs(w * h) / 4 * 0.2f);
+            EXPECT_NEAR(ax, bx, 2.5f);  // quadrant centres lie 8 to 24 pixels apart
+            EXPECT_NEAR(ay, by, 2.5f);
+        }
+    }
+    dev.destroyTexture(tex);
+}
+
+TEST(SdlLetterbox, FitsTheFrameCentredAndMapsBack) {
+    struct Case { int fw, fh, ow, oh; float scale, ox, oy; };
+    const Case cases[] = {
+        {540, 960, 540, 960, 1, 0, 0},     // the launch size
+        {540, 960, 1080, 1920, 2, 0, 0},   // bigger, same shape
+        {540, 960, 1080, 960, 1, 270, 0},  // wider: bars left and right
+        {540, 960, 540, 1200, 1, 0, 120},  // taller: bars top and bottom
+        {540, 960, 270, 960, 0.5f, 0, 240},
+    };
+    for (const Case& c : cases) {
+        eng::Letterbox b = eng::Letterbox::fit(c.fw, c.fh, c.ow, c.oh);
+        EXPECT_FLOAT_EQ(b.scale, c.scale);
+        EXPECT_FLOAT_EQ(b.offsetX, c.ox);
+        EXPECT_FLOAT_EQ(b.offsetY, c.oy);
+        float fx, fy;
+        b.toFrame(c.ox + 10 * c.scale, c.oy + 20 * c.scale, fx, fy);
+        EXPECT_FLOAT_EQ(fx, 10);
+        EXPECT_FLOAT_EQ(fy, 20);
+    }
+}
+
+}  // namespace
