@@ -167,7 +167,7 @@ TEST(PreferenceStore, CorruptFilesAreKeptAsideNeverOverwritten) {
     const std::string broken[] = {
         whole.substr(0, whole.size() / 2),  // cut off mid-write by another tool
         "",                                  // emptied
-        std::string("\x00\x01\xff garbage", 13),
+        std::string("\x00\x01\xff garbage", 11),
         "[1, 2, 3]",                         // JSON, but not a store
         "{\"format\": \"vantaro-prefs\", \"version\": 99, \"values\": {}}",
     };
