@@ -1,5 +1,9 @@
 #include "World.h"
 
+#include <cstdlib>
+
+#include "storage/PreferenceStore.h"
+
 namespace kits {
 
 World& World::instance() {
@@ -40,6 +44,15 @@ bool World::hostMethodResult(const std::string& method, bool def) const {
 
 void World::setHostMethodResult(const std::string& method, bool value) { results_[method] = value; }
 
+void World::quit() {
+    if (quitHandler) {
+        quitHandler();
+        return;
+    }
+    eng::PreferenceStore::instance().flush();
+    std::exit(0);
+}
+
 void World::recordCall(const std::string& call) { calls_.push_back(call); }
 
 std::vector<std::string> World::takeCalls() {
@@ -48,6 +61,11 @@ std::vector<std::string> World::takeCalls() {
     return out;
 }
 
-void World::reset() { *this = World(); }
+void World::reset() {
+    // The quit handler belongs to the app, not to the outside world a test sets up.
+    auto quit = std::move(quitHandler);
+    *this = World();
+    quitHandler = std::move(quit);
+}
 
 }  // namespace kits

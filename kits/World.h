@@ -2,6 +2,7 @@
 // The outside world the desktop stand-ins for the SDKs and the host act in. The headless driver
 // sets it (ads, ad-result, host, open-url, network, signed-in); every stand-in records what the
 // game asked of it here, in the driver's `calls` format.
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -32,6 +33,11 @@ public:
     bool openUrlOk = true;
     bool networkUp = true;
     bool signedIn = false;
+
+    /// Ends the app as the host does when the player confirms the exit dialog. The app (or the
+    /// driver) sets the handler; without one the store is flushed and the process exits with 0.
+    std::function<void()> quitHandler;
+    void quit();
 
     void recordCall(const std::string& call);
     std::vector<std::string> takeCalls();

@@ -10,6 +10,8 @@ public:
     /// Server address (scheme, host, port); empty means no server, as without network.
     static void setServerUrl(const std::string& url);
     static std::string serverUrl();
+    /// Longest wait for the answer (tests shorten it).
+    static void setTimeoutMs(long ms);
 
     /// Loads the stored configuration into the shared state, storing the built-in one where absent.
     static void load();

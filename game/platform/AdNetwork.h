@@ -75,6 +75,7 @@ private:
     void showAppLovinRewardAd();
     void showStartAppRewardAd();
 
+    void fullAdShown();
     void admobRewardedClosed();
     static int64_t nowSeconds();
 };

@@ -1,0 +1,66 @@
+#include "desktop/TestAdvert.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "World.h"
+#include "app/Director.h"
+#include "desktop/Overlay.h"
+#include "scene/Label.h"
+
+namespace kits::desktop {
+
+namespace {
+const char* kFrameKey = "kits.advert.frame";
+eng::Node* gShown = nullptr;
+}  // namespace
+
+bool isRewardedPlacement(const std::string& placement) {
+    std::string lower = placement;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return lower.find("reward") != std::string::npos;
+}
+
+bool TestAdvert::showing() { return gShown != nullptr; }
+
+bool TestAdvert::show(const std::string& network, const std::string& placement, bool rewarded,
+                      std::function<void()> onEnd) {
+    if (gShown) return false;
+    eng::Size vs = eng::Director::instance().visibleSize();
+    eng::Node* root = makeRoot("TestAdvert");
+    root->addChild(makeRect({0, 0, vs.width, vs.height}, {20, 28, 60, 255}));
+    root->addChild(makeRect({vs.width * 0.08f, vs.height * 0.3f, vs.width * 0.84f, vs.height * 0.4f}, {250, 200, 60, 255}));
+    root->addChild(makeText("TEST ADVERT", 64, {vs.width / 2, vs.height * 0.6f}, {20, 28, 60}));
+    root->addChild(makeText(network + "  \xc2\xb7  " + placement, 34, {vs.width / 2, vs.height * 0.5f}, {20, 28, 60}));
+    if (rewarded)
+        root->addChild(makeText("Watch to the end for your reward", 28, {vs.width / 2, vs.height * 0.4f}, {20, 28, 60}));
+    float seconds = std::max(0.0f, World::instance().advertSeconds);
+    eng::Label* countdown = makeText("", 30, {vs.width / 2, vs.height * 0.12f});
+    countdown->setName("TestAdvertCountdown");
+    root->addChild(countdown);
+    takeTouches(root, nullptr);
+    Overlay::add(root, z::Advert);
+    gShown = root;
+
+    auto elapsed = std::make_shared<float>(0.0f);
+    auto refresh = [countdown, seconds, elapsed] {
+        int left = int(std::ceil(std::max(0.0f, seconds - *elapsed)));
+        countdown->setString("Closes in " + std::to_string(left) + " s");
+    };
+    refresh();
+    Overlay::onFrame(kFrameKey, [=](float dt) {
+        *elapsed += dt;
+        if (*elapsed + 1e-4f < seconds) {
+            refresh();
+            return;
+        }
+        Overlay::stopFrame(kFrameKey);
+        Overlay::remove(gShown);
+        gShown = nullptr;
+        if (onEnd) onEnd();
+    });
+    return true;
+}
+
+}  // namespace kits::desktop
