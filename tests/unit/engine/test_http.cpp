@@ -259,4 +259,26 @@ TEST_F(HttpTest, RefusedAndUnsafeRequestsFailCleanly) {
     EXPECT_NE(r.error.find("header"), std::string::npos);
 }
 
+TEST_F(HttpTest, ExitingWithARequestInFlightDoesNotWaitForIt) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EXIT(
+        {
+            HttpRequest req;
+            req.url = url("/slow");
+            req.timeoutMs = 60000;
+            HttpClient::instance().send(req, [](const HttpResponse&) { std::_Exit(3); });
+            for (int i = 0; i < 2000; ++i) {
+                {
+                    std::lock_guard<std::mutex> lock(mutex_);
+                    if (slowArrived_) break;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            std::exit(0);  // static destruction stops the worker mid-request
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+}
+
 }  // namespace
