@@ -9,6 +9,7 @@
 #include "base/Log.h"
 #include "platform/CommanBridge.h"
 #include "scene/Scene.h"
+#include "screens/SplashScreen.h"
 #include "shell/GameState.h"
 #include "shell/PrefKeys.h"
 #include "shell/ScreenMetrics.h"
@@ -127,7 +128,7 @@ void restoreChosenPlanes() {
 
 eng::Scene* makeFirstScene() {
     // The first screen the player sees.
-    return eng::Scene::create();
+    return SplashScreen::createScene();
 }
 
 }  // namespace

@@ -1,0 +1,187 @@
+#include "screens/Level_Map.h"
+
+#include "action/Action.h"
+#include "app/Director.h"
+#include "app/Events.h"
+#include "audio/Audio.h"
+#include "base/Log.h"
+#include "platform/CommanBridge.h"
+#include "scene/ParticleSystem.h"
+#include "scene/Sprite.h"
+#include "screens/LevelCircles.h"
+#include "screens/Main_Scrren.h"
+#include "screens/ScreenKit.h"
+#include "shell/GameState.h"
+#include "shell/Layout.h"
+// The play area comes with the gameplay; until it is part of the build a chosen level only logs.
+#if __has_include("gameplay/Play_area.h")
+#include "gameplay/Play_area.h"
+#define VANTARO_HAS_PLAY_AREA 1
+#endif
+
+using eng::Vec2;
+namespace route = level_route;
+
+Level_Map::Level_Map() { setClassName("Level_Map"); }
+
+eng::Scene* Level_Map::createScene() {
+    auto* s = eng::Scene::create();
+    auto* l = new Level_Map();
+    if (l->init()) s->addChild(l);
+    return s;
+}
+
+bool Level_Map::init() {
+    isPoppupOpen = false;
+
+    auto touch = std::make_unique<eng::TouchAllAtOnceListener>();
+    touch->onEnded = [this](const std::vector<eng::Touch*>& t) { onTouchEnded(t); };
+    touchListener_ = eng::Director::instance().events().add(std::move(touch), this);
+    auto keys = std::make_unique<eng::KeyListener>();
+    keys->onReleased = [this](eng::KeyCode k) { if (k == eng::KeyCode::Back) onBack(); };
+    keyListener_ = eng::Director::instance().events().add(std::move(keys), this);
+
+    next_ = route::clampLevel(Which_Level);
+    if (next_ != Which_Level) ENG_LOG("level map: level %d is not on the route; showing %d", Which_Level, next_);
+
+    buildRoute();
+
+    const float L = layout::scale();
+    const float x = layout::screenPoint(310, 0).x;
+    scrollS_ = route::firstMapScroll(next_);
+
+    ring_ = eng::Sprite::create("Level_Cercal.png");
+    ring_->setColor({0, 255, 0});
+    ring_->setScale(1.1f * L);
+    addChild(ring_, 10);
+    ring_->runAction(eng::repeatForever(eng::sequence(
+        eng::spawn(eng::scaleTo(1.0f, 1.5f * L), eng::fadeTo(1.0f, 0)), eng::delay(0.3f), eng::callFunc([this, L] {
+            ring_->setScale(1.1f * L);
+            ring_->setOpacity(255);
+        }))));
+
+    plane_ = eng::Sprite::create("Level_PLAIN.png");
+    addChild(plane_, 10);
+
+    if (next_ == 1) {
+        // Nothing won yet: the plane waits below the screen.
+        plane_->setPosition(x, -100);
+        ring_->setPosition(x, route::worldY(1));
+    } else {
+        plane_->setPosition(x, route::worldY(next_ - 1) - 20 - scrollS_);
+        ring_->setPosition(x, route::worldY(next_) - scrollS_);
+    }
+
+    particle_ = eng::ParticleSystem::create("Play_Btn.plist");
+    particle_->stopSystem();
+    particle_->setPosition(layout::gridPoint(365, 555));
+    particle_->setScale(L);
+    addChild(particle_, 10);
+
+    scroll_->setPosition(0, -scrollS_);
+
+    home_ = eng::Sprite::create("setting_Home.png");
+    home_->setPosition(layout::topBarPoint(53, 1084));
+    addChild(home_, 10);
+    screens::addBannerPlaceholder(this);
+    return true;
+}
+
+void Level_Map::buildRoute() {
+    const float L = layout::scale();
+    scroll_ = eng::Layer::create();
+    addChild(scroll_);
+    for (int p = 1; p <= route::kPageCount; ++p) {
+        auto* page = eng::Layer::create();
+        page->setPosition(GameLayerPositionX * layout::rx(), route::kPageHeight * layout::ry() * float(p - 1));
+        scroll_->addChild(page);
+        auto* picture = eng::Sprite::create(route::pageImage(p));
+        picture->setPosition(layout::gridPoint(320, 568));
+        picture->setScale(L);
+        page->addChild(picture);
+        pages_[size_t(p - 1)] = picture;
+    }
+    // The circles hang in their page's picture; its left edge lies 130 left of the game area.
+    for (int k = 1; k <= route::kLevelCount; ++k) {
+        eng::Sprite* circle = screens::makeLevelCircle(k);
+        circle->setPosition(310 * layout::rx() + 130, route::heightInPage(k) * layout::ry());
+        pages_[size_t(route::pageOf(k) - 1)]->addChild(circle, 10, route::pageOf(k));
+        circles_[size_t(k - 1)] = circle;
+    }
+    auto* start = eng::Sprite::create("start_Text.png");
+    start->setPosition(130 + 310, 70);
+    pages_.front()->addChild(start, 10);
+    auto* end = eng::Sprite::create("End_Text.png");
+    end->setPosition(130 + 310, 70);
+    pages_.back()->addChild(end, 10);
+}
+
+void Level_Map::onTouchEnded(const std::vector<eng::Touch*>& touches) {
+    if (touches.empty() || isReviewRunning || leaving_) return;
+    const Vec2 p = screens::touchInNode(this, touches[0]->location());
+
+    if (home_->boundingBox().containsPoint(p)) {
+        setToucheOff(1.0f);
+        eng::Audio::instance().playEffect("Button_Click.mp3");
+        home_->runAction(screens::pressEffect());
+        scheduleOnce("Navigate_Map", [this](float dt) { Navigate_Map(dt); }, 0.5f);
+        return;
+    }
+    if (ring_->isVisible() && ring_->boundingBox().containsPoint(p)) {
+        setToucheOff(5.0f);
+        eng::Audio::instance().playEffect("level_Btn.mp3");
+        ring_->setVisible(false);
+        circle(next_)->runAction(screens::pressEffect());
+        particle_->setPosition(ring_->position());
+        particle_->resetSystem();
+        Plane_effect();
+    }
+}
+
+void Level_Map::Plane_effect() {
+    using namespace eng;
+    const float x = layout::screenPoint(310, 0).x;
+    if (next_ == 1) {
+        plane_->setPosition(x, -100);
+        plane_->runAction(sequence(delay(0.3f), moveTo(2.0f, {x, route::worldY(1) - 20}), delay(0.3f),
+                                   callFunc([this] { startPlay(); })));
+    } else {
+        // The route slides down under the resting plane until the next level is just above it.
+        plane_->setPosition(x, route::worldY(next_ - 1) - 20 - scrollS_);
+        const float step = route::worldY(next_) - route::worldY(next_ - 1);
+        scroll_->runAction(sequence(delay(0.3f), moveBy(1.0f, {0, -step}), delay(0.3f), callFunc([this] { startPlay(); })));
+    }
+}
+
+void Level_Map::setToucheOff(float t) {
+    touchListener_->setEnabled(false);
+    scheduleOnce("setTouche", [this](float dt) { setTouche(dt); }, t);
+}
+
+void Level_Map::setTouche(float) { touchListener_->setEnabled(true); }
+
+void Level_Map::Navigate_Map(float) { goHome(); }
+
+void Level_Map::onBack() {
+    if (isReviewRunning) {
+        CommanBridge::getInstance()->Remove_ReviewPopUP();
+        return;
+    }
+    goHome();
+}
+
+void Level_Map::goHome() {
+    if (leaving_) return;
+    leaving_ = true;
+    eng::Director::instance().replaceSceneFade(Main_Scrren::createScene(), 0.5f);
+}
+
+void Level_Map::startPlay() {
+    if (leaving_) return;
+    leaving_ = true;
+#ifdef VANTARO_HAS_PLAY_AREA
+    eng::Director::instance().replaceSceneFade(Play_area::createScene(), 0.5f);
+#else
+    ENG_LOG("level %d: no play area in this build", Which_Level);
+#endif
+}

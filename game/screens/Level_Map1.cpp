@@ -1,0 +1,223 @@
+#include "screens/Level_Map1.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "action/Action.h"
+#include "app/Director.h"
+#include "app/Events.h"
+#include "audio/Audio.h"
+#include "base/Log.h"
+#include "platform/CommanBridge.h"
+#include "scene/ParticleSystem.h"
+#include "scene/ScrollView.h"
+#include "scene/Sprite.h"
+#include "screens/LevelCircles.h"
+#include "screens/Main_Scrren.h"
+#include "screens/ScreenKit.h"
+#include "shell/GameState.h"
+#include "shell/Layout.h"
+// The play area comes with the gameplay; until it is part of the build a chosen level only logs.
+#if __has_include("gameplay/Play_area.h")
+#include "gameplay/Play_area.h"
+#define VANTARO_HAS_PLAY_AREA 1
+#endif
+#include "shell/PrefKeys.h"
+#include "storage/PreferenceStore.h"
+
+using eng::Vec2;
+namespace route = level_route;
+
+namespace {
+// A touch that travels this far is a scroll, not a choice.
+constexpr float kTapDistance = 10;
+}  // namespace
+
+Level_Map1::Level_Map1() { setClassName("Level_Map1"); }
+
+Level_Map1::~Level_Map1() {
+    if (thumbScroll == scrollView_) thumbScroll = nullptr;
+}
+
+eng::Scene* Level_Map1::createScene() {
+    auto* s = eng::Scene::create();
+    auto* l = new Level_Map1();
+    if (l->init()) s->addChild(l);
+    return s;
+}
+
+bool Level_Map1::init() {
+    isPoppupOpen = false;
+    auto touch = std::make_unique<eng::TouchAllAtOnceListener>();
+    touch->onBegan = [this](const std::vector<eng::Touch*>& t) { onTouchBegan(t); };
+    touch->onEnded = [this](const std::vector<eng::Touch*>& t) { onTouchEnded(t); };
+    touchListener_ = eng::Director::instance().events().add(std::move(touch), this);
+    auto keys = std::make_unique<eng::KeyListener>();
+    keys->onReleased = [this](eng::KeyCode k) { if (k == eng::KeyCode::Back) onBack(); };
+    keyListener_ = eng::Director::instance().events().add(std::move(keys), this);
+
+    if (Which_Level > route::kLevelCount) Which_Level = route::kLevelCount;
+    if (Which_Level < 1) {
+        ENG_LOG("level map: level %d is not on the route; showing 1", Which_Level);
+        Which_Level = 1;
+    }
+
+    const float viewHeight = ViewResolutionSize.height;
+    scrollView_ = eng::ScrollView::create({kViewWidth, viewHeight});
+    scrollView_->setContainerSize({kViewWidth, kContentHeight});
+    scrollView_->setDirection(eng::ScrollView::Direction::Vertical);
+    scrollView_->setTapDistance(kTapDistance);
+    scrollView_->setPosition(0, 0);
+    addChild(scrollView_);
+    thumbScroll = scrollView_;
+
+    if (!change_Level) {
+        scrollView_->setContentOffset({0, -Diff_Level});
+    } else {
+        // First visit after the last level: show the whole route once, bottom to top.
+        change_Level = false;
+        scrollView_->setContentOffset({0, 0});
+        scrollView_->setContentOffsetInDuration({0, -(kContentHeight - viewHeight)}, 2.0f);
+    }
+
+    buildRoute();
+
+    const float L = layout::scale();
+    eng::Node* content = scrollView_->container();
+    plane_ = eng::Sprite::create("Level_PLAIN.png");
+    plane_->setPosition(circle(Which_Level)->position());
+    content->addChild(plane_, 10);
+
+    particle_ = eng::ParticleSystem::create("Play_Btn.plist");
+    particle_->stopSystem();
+    particle_->setPosition(layout::screenPoint(365, 0).x, 555 * layout::ry());
+    particle_->setScale(L);
+    content->addChild(particle_, 10);
+
+    home_ = eng::Sprite::create("setting_Home.png");
+    home_->setPosition(layout::topBarPoint(53, 1084));
+    addChild(home_, 10);
+
+    isReviewRunning = false;
+    scheduleOnce("showFullAd", [](float) { CommanBridge::getInstance()->showFullAd(); }, 0.7f);
+
+    screens::addBannerPlaceholder(this);
+    return true;
+}
+
+void Level_Map1::buildRoute() {
+    const float L = layout::scale();
+    eng::Node* content = scrollView_->container();
+    for (int p = 1; p <= route::kPageCount; ++p) {
+        auto* picture = eng::Sprite::create(route::pageImage(p));
+        picture->setPosition(layout::screenPoint(320, 0).x, route::kPageHeight * float(p - 1) + 568 * layout::ry());
+        picture->setScale(L);
+        content->addChild(picture);
+        pages_[size_t(p - 1)] = picture;
+    }
+    const float x = layout::screenPoint(310, 0).x;
+    for (int k = 1; k <= route::kLevelCount; ++k) {
+        eng::Sprite* c = screens::makeLevelCircle(k);
+        c->setPosition(x, route::worldY(k));
+        content->addChild(c, 10, route::pageOf(k));
+        circles_[size_t(k - 1)] = c;
+    }
+    auto* start = eng::Sprite::create("start_Text.png");
+    start->setPosition(130 + 310, 70);
+    pages_.front()->addChild(start, 10);
+    auto* end = eng::Sprite::create("End_Text.png");
+    end->setPosition(130 + 310, 70);
+    pages_.back()->addChild(end, 10);
+}
+
+void Level_Map1::onTouchBegan(const std::vector<eng::Touch*>& touches) {
+    if (!touches.empty()) touchStart_ = touches[0]->location();
+}
+
+void Level_Map1::onTouchEnded(const std::vector<eng::Touch*>& touches) {
+    if (touches.empty() || isReviewRunning || leaving_) return;
+    const Vec2 world = touches[0]->location();
+
+    if (home_->boundingBox().containsPoint(screens::touchInNode(this, world))) {
+        setToucheOff(1.0f);
+        eng::Audio::instance().playEffect("Button_Click.mp3");
+        home_->runAction(screens::pressEffect());
+        scheduleOnce("Navigate_Map", [this](float dt) { Navigate_Map(dt); }, 0.5f);
+        return;
+    }
+    if (world.distance(touchStart_) >= kTapDistance) return;  // a scroll, not a choice
+    if (chosen_) return;
+    const int level = levelAt(scrollView_->container()->convertToNodeSpace(world));
+    if (level > 0) chooseLevel(level);
+}
+
+int Level_Map1::levelAt(Vec2 p) const {
+    for (int i = 1; i <= route::kLevelCount; ++i) {
+        if (i == Which_Level) continue;
+        if (circle(i)->boundingBox().containsPoint(p)) return i;
+    }
+    return 0;
+}
+
+void Level_Map1::chooseLevel(int i) {
+    using namespace eng;
+    // One choice per visit: the plane is on its way and the play area will follow.
+    chosen_ = true;
+    const int old = Which_Level;
+    plane_->setRotation(i < old ? 180 : 0);
+
+    Which_Level = i;
+    Diff_Level = scrollView_->contentOffset().length();
+    auto& store = PreferenceStore::instance();
+    store.setFloat(keys::Diff_Level, Diff_Level);
+    store.flush();
+    store.setInt(keys::Level_Change_Level_Number, i);
+    store.flush();
+
+    Audio::instance().playEffect("level_Btn.mp3");
+    circle(i)->runAction(screens::pressEffect());
+    particle_->setPosition(circle(i)->position());
+    particle_->resetSystem();
+
+    const Vec2 target = circle(i)->position();
+    if (std::abs(old - i) < 5) {
+        plane_->runAction(sequence(delay(0.5f), moveTo(1.0f, target), callFunc([this] { startPlay(); })));
+    } else {
+        // A long way: appear four circles short of the target and fly the last stretch.
+        const Vec2 from = circle(i < old ? i + 4 : i - 4)->position();
+        plane_->runAction(sequence(delay(0.5f), place(from), moveTo(1.0f, target), callFunc([this] { startPlay(); })));
+    }
+}
+
+void Level_Map1::setToucheOff(float t) {
+    touchListener_->setEnabled(false);
+    scheduleOnce("setTouche", [this](float dt) { setTouche(dt); }, t);
+}
+
+void Level_Map1::setTouche(float) { touchListener_->setEnabled(true); }
+
+void Level_Map1::Navigate_Map(float) { goHome(); }
+
+void Level_Map1::onBack() {
+    if (isReviewRunning) {
+        CommanBridge::getInstance()->Remove_ReviewPopUP();
+        return;
+    }
+    goHome();
+}
+
+void Level_Map1::goHome() {
+    if (leaving_) return;
+    leaving_ = true;
+    eng::Director::instance().replaceSceneFade(Main_Scrren::createScene(), 0.5f);
+}
+
+void Level_Map1::startPlay() {
+    if (leaving_) return;
+    leaving_ = true;
+#ifdef VANTARO_HAS_PLAY_AREA
+    eng::Director::instance().replaceSceneFade(Play_area::createScene(), 0.5f);
+#else
+    ENG_LOG("level %d: no play area in this build", Which_Level);
+#endif
+}

@@ -1,0 +1,34 @@
+#include "screens/Loading_Screen.h"
+
+#include "action/Action.h"
+#include "app/Director.h"
+#include "platform/AdNetwork.h"
+#include "scene/ProgressBar.h"
+#include "scene/Sprite.h"
+#include "screens/Level_Map.h"
+#include "screens/Level_Map1.h"
+#include "shell/GameState.h"
+#include "shell/Layout.h"
+
+Loading_Screen::Loading_Screen() { setClassName("Loading_Screen"); }
+
+eng::Scene* Loading_Screen::createScene() {
+    auto* s = eng::Scene::create();
+    auto* l = new Loading_Screen();
+    if (l->init()) s->addChild(l);
+    return s;
+}
+
+bool Loading_Screen::init() {
+    art_ = screens::buildLoadingArt(this);
+
+    // The mode is read now: the map that follows is the one this screen was opened for.
+    const bool freeChoice = Level_Change;
+    art_.bar->runAction(eng::sequence(eng::progressFromTo(screens::kLoadingSeconds, 0, 100), eng::callFunc([freeChoice] {
+        eng::Director::instance().replaceScene(freeChoice ? Level_Map1::createScene() : Level_Map::createScene());
+    })));
+    art_.plane->runAction(eng::moveTo(screens::kLoadingSeconds, layout::gridPoint(490, 200)));
+    isReviewRunning = false;
+    runAction(eng::sequence(eng::delay(2.7f), eng::callFunc([] { AdNetwork::getInstance()->showFullAd(); })));
+    return true;
+}
