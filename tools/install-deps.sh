@@ -22,6 +22,7 @@ PKGS=(
   xauth
   imagemagick
   xdotool
+  fonts-dejavu-core
 )
 missing=()
 for p in "${PKGS[@]}"; do
