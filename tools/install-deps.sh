@@ -23,6 +23,11 @@ PKGS=(
   imagemagick
   xdotool
   fonts-dejavu-core
+  librsvg2-bin
+  sox
+  libsox-fmt-mp3
+  fonts-quicksand
+  fonts-comfortaa
 )
 missing=()
 for p in "${PKGS[@]}"; do
