@@ -26,11 +26,11 @@ public:
         world().recordCall("admob.load " + placement);
         requested_.insert(placement);
         bool fill = world().canServe(kAdMob, placement);
-        Overlay::later([this, placement, fill] {
+        Overlay::later(life_.guard([this, placement, fill] {
             if (!listener_) return;
             if (fill) listener_->onAdMobAdReceived(placement);
             else listener_->onAdMobAdFailedToLoad(placement, "No fill");
-        });
+        }));
     }
 
     bool isAvailable(const std::string& placement) override {
@@ -48,20 +48,20 @@ public:
         bool fail = rewarded && world().adResult == AdResult::Fail;
         if (fail || !isAvailable(placement)) {
             // The kit closes an advert it could not show, so the game hears an end either way.
-            Overlay::later([this, placement] {
+            Overlay::later(life_.guard([this, placement] {
                 if (!listener_) return;
                 listener_->onAdMobAdFailedToLoad(placement, "Failed to show");
                 listener_->onAdMobAdDismissed(placement);
-            });
+            }));
             return;
         }
         if (listener_) listener_->onAdMobAdWillPresent(placement);
-        TestAdvert::show(kAdMob, placement, rewarded, [this, placement, rewarded] {
+        TestAdvert::show(kAdMob, placement, rewarded, life_.guard([this, placement, rewarded] {
             if (!listener_) return;
             if (rewarded && world().adResult == AdResult::Earn) listener_->onAdMobRewarded(placement, "coins", 1);
             listener_->onAdMobAdWillDismiss(placement);
             listener_->onAdMobAdDismissed(placement);
-        });
+        }));
     }
 
     void hide(const std::string& placement) override {
@@ -73,6 +73,7 @@ public:
 private:
     AdMobListener* listener_ = nullptr;
     std::set<std::string> requested_;
+    Lifetime life_;
 };
 
 class DesktopUnityAds : public UnityAds {
@@ -88,23 +89,24 @@ public:
         world().recordCall("unity.show " + placement);
         bool rewarded = isRewardedPlacement(placement);
         if (!isReady(placement) || (rewarded && world().adResult == AdResult::Fail)) {
-            Overlay::later([this, placement] {
+            Overlay::later(life_.guard([this, placement] {
                 if (!listener_) return;
                 listener_->onUnityAdsError(1, "Placement " + placement + " could not be shown");
                 listener_->onUnityAdsFinish(placement, UnityFinishState::Error);
-            });
+            }));
             return;
         }
         if (listener_) listener_->onUnityAdsStart(placement);
-        TestAdvert::show(kUnity, placement, rewarded, [this, placement, rewarded] {
+        TestAdvert::show(kUnity, placement, rewarded, life_.guard([this, placement, rewarded] {
             if (!listener_) return;
             bool skipped = rewarded && world().adResult == AdResult::Skip;
             listener_->onUnityAdsFinish(placement, skipped ? UnityFinishState::Skipped : UnityFinishState::Completed);
-        });
+        }));
     }
 
 private:
     UnityAdsListener* listener_ = nullptr;
+    Lifetime life_;
 };
 
 class DesktopPush : public Push {

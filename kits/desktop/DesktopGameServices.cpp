@@ -48,9 +48,9 @@ public:
         world().recordCall("games.signin");
         if (world().networkUp) world().signedIn = true;
         bool connected = world().signedIn;
-        Overlay::later([this, connected] {
+        Overlay::later(life_.guard([this, connected] {
             if (listener_) listener_->onConnectionStatusChanged(connected ? 1 : 0);
-        });
+        }));
     }
 
     void submitScore(const std::string& board, int64_t score) override {
@@ -58,9 +58,9 @@ public:
         // The service takes scores from signed-in players only.
         if (!world().signedIn || !world().networkUp) return;
         SubmitResult r = Leaderboard::submit(board, score, eng::WallClock::nowMs());
-        Overlay::later([this, board, score, r] {
+        Overlay::later(life_.guard([this, board, score, r] {
             if (listener_) listener_->onScoreSubmitted(board, score, r.allTimeHigh, r.weeklyHigh, r.dailyHigh);
-        });
+        }));
     }
 
     void showLeaderboard(const std::string& board) override {
@@ -70,6 +70,7 @@ public:
 
 private:
     GameServicesListener* listener_ = nullptr;
+    Lifetime life_;
 };
 }  // namespace
 

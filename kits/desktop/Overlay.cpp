@@ -68,6 +68,13 @@ bool Overlay::contains(const eng::Node* node) {
     return false;
 }
 
+void Overlay::clear() {
+    auto list = std::move(entries());
+    entries().clear();
+    for (auto& e : list) e.node->removeFromParent(true);
+    eng::Director::instance().scheduler().unschedule(nullptr, kAttachKey);
+}
+
 eng::Node* Overlay::find(const std::string& name) {
     for (auto& e : entries()) if (e.node->name() == name) return e.node.get();
     return nullptr;

@@ -3,6 +3,7 @@
 // overlay hangs in the running scene, follows it across scene changes and is counter-scaled so
 // that it covers the window as a native view would, whatever scale the game gives its scene.
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "base/Color.h"
@@ -27,12 +28,27 @@ public:
     static bool contains(const eng::Node* node);
     /// The overlay of that name now shown, or null.
     static eng::Node* find(const std::string& name);
+    /// Drops every overlay (a director reset, tests).
+    static void clear();
 
     /// Per-frame work of the overlays (countdowns), in virtual time.
     static void onFrame(const std::string& key, std::function<void(float)> fn);
     static void stopFrame(const std::string& key);
     /// Runs fn once on the main thread in a later frame (the kits' notifications).
     static void later(std::function<void()> fn, float delay = 0);
+};
+
+/// Held by a stand-in so that its pending notifications are dropped once it is gone.
+class Lifetime {
+public:
+    /// fn, guarded: it does nothing after this Lifetime has ended.
+    std::function<void()> guard(std::function<void()> fn) const {
+        std::weak_ptr<int> alive = token_;
+        return [alive, fn = std::move(fn)] { if (!alive.expired()) fn(); };
+    }
+
+private:
+    std::shared_ptr<int> token_ = std::make_shared<int>(0);
 };
 
 // Building blocks of the stand-ins' pictures.

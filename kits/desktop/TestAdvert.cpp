@@ -22,11 +22,14 @@ bool isRewardedPlacement(const std::string& placement) {
     return lower.find("reward") != std::string::npos;
 }
 
-bool TestAdvert::showing() { return gShown != nullptr; }
+bool TestAdvert::showing() {
+    if (gShown && !Overlay::contains(gShown)) gShown = nullptr;  // cleared with the overlays
+    return gShown != nullptr;
+}
 
 bool TestAdvert::show(const std::string& network, const std::string& placement, bool rewarded,
                       std::function<void()> onEnd) {
-    if (gShown) return false;
+    if (showing()) return false;
     eng::Size vs = eng::Director::instance().visibleSize();
     eng::Node* root = makeRoot("TestAdvert");
     root->addChild(makeRect({0, 0, vs.width, vs.height}, {20, 28, 60, 255}));
@@ -50,6 +53,10 @@ bool TestAdvert::show(const std::string& network, const std::string& placement, 
     };
     refresh();
     Overlay::onFrame(kFrameKey, [=](float dt) {
+        if (!showing()) {  // taken down from outside
+            Overlay::stopFrame(kFrameKey);
+            return;
+        }
         *elapsed += dt;
         if (*elapsed + 1e-4f < seconds) {
             refresh();
