@@ -1,0 +1,1 @@
+"""Level generator for LevelInfo.plist: art facts, geometry, layout and output."""
