@@ -1,6 +1,7 @@
 #include "driver/SceneTable.h"
 
 // Screens: one #include and one line per screen class. Add yours here.
+#include "gameplay/Play_area.h"
 #include "screens/Level_Map.h"
 #include "screens/Level_Map1.h"
 #include "screens/Loading_Screen.h"
@@ -15,6 +16,7 @@ const std::vector<SceneEntry>& sceneTable() {
         {"Main_Scrren", &Main_Scrren::createScene, false},
         {"Level_Map", &Level_Map::createScene, false},
         {"Level_Map1", &Level_Map1::createScene, false},
+        {"Play_area", &Play_area::createScene, false},
     };
     return table;
 }

@@ -1,0 +1,233 @@
+// Building a level: field, objects, runways with their hints and guide dots, HUD, pen, bursts
+// and the timers that bring planes, clouds and coins.
+#include "gameplay/Play_area.h"
+
+#include <cstdio>
+
+#include "action/Action.h"
+#include "app/Director.h"
+#include "base/Log.h"
+#include "scene/Label.h"
+#include "scene/ParticleSystem.h"
+#include "scene/Sprite.h"
+#include "shell/GameState.h"
+#include "shell/Layout.h"
+
+using namespace eng;
+
+namespace {
+
+std::string numbered(const char* fmt, int n) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, fmt, n);
+    return buf;
+}
+
+}  // namespace
+
+Scene* Play_area::createScene() {
+    auto* scene = Scene::create();
+    auto* layer = new Play_area();
+    if (layer->init()) scene->addChild(layer);
+    return scene;
+}
+
+Play_area::Play_area() { setClassName("Play_area"); }
+
+bool Play_area::init() {
+    if (!Layer::init()) return false;
+    auto& events = Director::instance().events();
+
+    // 1. Input.
+    auto touches = std::make_unique<TouchAllAtOnceListener>();
+    touches->onBegan = [this](const std::vector<Touch*>& t) { onTouchesBegan(t); };
+    touches->onMoved = [this](const std::vector<Touch*>& t) { onTouchesMoved(t); };
+    touches->onEnded = [this](const std::vector<Touch*>& t) { onTouchesEnded(t); };
+    touchListener = events.add(std::move(touches), this);
+    auto keys = std::make_unique<KeyListener>();
+    keys->onReleased = [this](KeyCode k) { onKeyReleased(k); };
+    keyListener = events.add(std::move(keys), this);
+
+    // 2. Runway slots.
+    runwayColors[1] = {0, 180, 202};
+    runwayColors[2] = {255, 206, 67};
+    runwayColors[3] = {252, 0, 39};
+    guideDotCount[1] = 10;
+    guideDotCount[2] = 1;
+    guideDotCount[3] = 10;
+    landedCount = 0;
+    coinsCollected = 0;
+
+    // 3. The level.
+    play::LevelData level;
+    levelStatus_ = loadLevel(level);
+    planeTotal = level.planeTotal;
+    runwayCount = level.runwayCount;
+    backgroundNumber = level.background;
+
+    buildField(level);
+    levelFile = PlistValue();
+
+    // 13. The per-frame pass.
+    scheduleUpdate();
+
+    const float rx = layout::rx(), ry = layout::ry();
+    // 14. Level and counter labels.
+    levelLabel = Label::createWithTTF(numbered("AIRPORT  %d", Which_Level), "Fredoka One.ttf", 40);
+    levelLabel->setPosition(315 * rx, GameLayerPositionY + 1035 * ry - LongdeviceScaleYDiff);
+    gameLayer->addChild(levelLabel);
+    char counter[32];
+    std::snprintf(counter, sizeof counter, "%d / %d", landedCount, planeTotal);
+    counterLabel = Label::createWithTTF(counter, "Fredoka One.ttf", 40);
+    counterLabel->setPosition(295 * rx, GameLayerPositionY + 975 * ry - LongdeviceScaleYDiff);
+    gameLayer->addChild(counterLabel);
+
+    // 15. Bursts, stopped until a landing or a crash.
+    const Vec2 burstAt = layout::screenPoint(365, 555);
+    landingBurst = ParticleSystem::create("YellowBlast.plist");
+    landingBurst->setPosition(burstAt);
+    landingBurst->setScale(0.5f * layout::scale());
+    landingBurst->stopSystem();
+    gameLayer->addChild(landingBurst, 10);
+    crashBurst = ParticleSystem::create("Bomb_Blast_Particle.plist");
+    crashBurst->setPosition(burstAt);
+    crashBurst->setScale(0.5f * layout::scale());
+    crashBurst->stopSystem();
+    addChild(crashBurst, 10);
+
+    // 16. Timers.
+    schedule("Cloud_Create", [this](float dt) { Cloud_Create(dt); }, 10.0f, kRepeatForever, 1.5f);
+    schedule("Coin_Create", [this](float dt) { Coin_Create(dt); }, 20.0f, kRepeatForever, 3.0f);
+    scheduleOnce("Plane_Create", [this](float dt) { Plane_Create(dt); }, 1.0f);
+
+    // 17. Pause state.
+    pauseAdCounter = 2;
+    pausePopupOpen = false;
+
+    // 18. Banner placeholder below the bottom edge.
+    auto* banner = Sprite::create("Ad_Size.png");
+    banner->setAnchorPoint({0.5f, 1.0f});
+    banner->setPosition(layout::screenPoint(320, 0));
+    addChild(banner, 10000);
+    return true;
+}
+
+void Play_area::buildField(const play::LevelData& level) {
+    const float rx = layout::rx(), ry = layout::ry(), s = layout::scale();
+
+    // 4. The game layer holds the whole field.
+    gameLayer = layout::gameAreaLayer();
+    gameLayer->setPosition(GameLayerPositionX, GameLayerPositionY);
+    addChild(gameLayer, 0);
+
+    // 5. Background.
+    background = Sprite::create(numbered("View_%d_Bg.png", backgroundNumber));
+    background->setScale(rx, ry);
+    background->setPosition(320 * rx, 568 * ry);
+    gameLayer->addChild(background, 0);
+
+    // 6. Objects.
+    int i = 0;
+    for (const auto& o : level.objects) {
+        if (++i > play::kMaxObjects) break;
+        auto* obj = Sprite::create(o.name);
+        obj->setScale(s);
+        obj->setPosition(o.pos.x * rx, o.pos.y * ry);
+        obj->setRotation(o.rotation);
+        gameLayer->addChild(obj, 0);
+        objects[i] = obj;
+    }
+
+    // 7. HUD coin icon and balance.
+    coinIcon = Sprite::create("COIN.png");
+    coinIcon->setScale(rx, ry);
+    coinIcon->setPosition(GameLayerPositionX + 538 * rx, GameLayerPositionY + 1085 * ry - LongdeviceScaleYDiff);
+    gameLayer->addChild(coinIcon);
+    coinLabel = Label::createWithTTF(numbered("%d", Coin_Total), "Fredoka One.ttf", 35);
+    coinLabel->setPosition(GameLayerPositionX + 599 * rx, GameLayerPositionY + 1085 * ry - LongdeviceScaleYDiff);
+    gameLayer->addChild(coinLabel);
+
+    // 8. Pause button, outside the game layer so a pause does not freeze it.
+    pauseButton = Sprite::create("PAUSE_BUTTON.png");
+    pauseButton->setScale(rx, ry);
+    pauseButton->setPosition(layout::topBarPoint(50, 1085));
+    addChild(pauseButton, 0);
+
+    // 9. Guide-dot columns: narrow runways on background 7.
+    const bool narrow = backgroundNumber == 7;
+    for (int k = 1; k <= 10; ++k) {
+        const float y = float(275 - 25 * k) * ry;
+        guideDotPos[1][k] = {(narrow ? 50.f : 80.f) * rx, y};
+        guideDotPos[3][k] = {(narrow ? 40.f : 80.f) * rx, y};
+    }
+    guideDotPos[2][1] = {42 * rx, 41 * ry};
+
+    // 10. Runways, hints and guide dots.
+    for (int r = 1; r <= runwayCount; ++r) buildRunway(r, level.runways[r]);
+
+    // 11. Runway targets where guide dot 1 lies, in game-layer space.
+    for (int r = 1; r <= runwayCount; ++r) {
+        Vec2 w = runways[r]->convertToWorldSpace(guideDotPos[r][1]);
+        auto* target = Sprite::create("DOT.png");
+        target->setPosition(w.x - GameLayerPositionX, w.y - GameLayerPositionY);
+        target->setColor(runwayColors[r]);
+        target->setScale(0.5f * s);
+        target->setVisible(false);
+        gameLayer->addChild(target, 5, kTagRunwayTarget);
+        runwayDots[r][0] = target;
+    }
+
+    // 12. Pen, parked far away until a line is drawn.
+    pen = Sprite::create("DOT.png");
+    pen->setPosition(100000, 100000);
+    pen->setColor({255, 0, 0});
+    pen->setScale(0.3f * s);
+    gameLayer->addChild(pen, 500);
+
+    // Kind-2 planes (helicopters) turn their rotor with the model chosen for group 2.
+    const int model = Shop_Hint_Int[2];
+    planeFrames = {numbered("Use_Plane_%d.png", model), numbered("Use_Plane_%d_1.png", model),
+                   numbered("Use_Plane_%d_2.png", model)};
+    shadowFrames = {numbered("Use_Plane_Sadow_%d.png", model), numbered("Use_Plane_Sadow_%d_1.png", model),
+                    numbered("Use_Plane_Sadow_%d_2.png", model)};
+}
+
+void Play_area::buildRunway(int r, const play::RunwayPlacement& p) {
+    const float rx = layout::rx(), ry = layout::ry(), s = layout::scale();
+    const bool small = backgroundNumber == 4 || backgroundNumber == 8;
+
+    auto* runway = Sprite::create(numbered(backgroundNumber == 7 ? "ROAD_%d_1.png" : "ROAD_%d.png", r));
+    runway->setScale(small ? s : 1.5f * s);
+    runway->setRotation(p.roadRotation);
+    runway->setPosition(p.roadPos.x * rx, p.roadPos.y * ry);
+    gameLayer->addChild(runway, 0);
+    runways[r] = runway;
+
+    hintRest[r] = {p.hintRest.x * rx, p.hintRest.y * ry};
+    hintGlide[r] = {p.hintGlide.x * rx, p.hintGlide.y * ry};
+
+    auto* hint = Sprite::create(numbered("Road_Hint_%d.png", r));
+    if (small) hint->setScale(0.6f * rx, 0.6f * ry); else hint->setScale(rx, ry);
+    hint->setRotation(p.hintRotation);
+    hint->setPosition(hintRest[r]);
+    hint->setVisible(false);
+    gameLayer->addChild(hint, 0);
+    hints[r] = hint;
+
+    for (int k = 1; k <= guideDotCount[r]; ++k) {
+        auto* dot = Sprite::create("DOT.png");
+        dot->setPosition(guideDotPos[r][k]);
+        dot->setColor(runwayColors[r]);
+        dot->setScale(0.3f * s);
+        dot->setVisible(false);
+        runway->addChild(dot, 5);
+        runwayDots[r][k] = dot;
+    }
+
+    // The hint keeps moving while hidden, so it is mid-glide whenever it is shown.
+    if (r == 2) {
+        hint->runAction(animate({"Road_Hint_2.png", "Road_Hint_2_1.png"}, 0.2f, 4294967295u));
+    } else {
+        hint->runAction(repeat(sequence(moveTo(0.5f, hintGlide[r]), moveTo(0.5f, hintRest[r])), 4294967295u));
+    }
+}

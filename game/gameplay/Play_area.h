@@ -1,0 +1,181 @@
+#pragma once
+// One attempt at one level: the airfield, its runways, the planes and their drawn paths, the HUD
+// and the popups that pause or end the level. Built anew for every attempt by createScene().
+#include <string>
+#include <vector>
+
+#include "app/Events.h"
+#include "base/Color.h"
+#include "base/Geometry.h"
+#include "gameplay/LevelData.h"
+#include "scene/Scene.h"
+#include "storage/PropertyList.h"
+
+namespace eng {
+class Label;
+class ParticleSystem;
+class Sprite;
+}
+
+class Play_area : public eng::Layer {
+public:
+    /// Per-plane arrays are indexed by plane number 1..39 (slot 0 stays empty).
+    static constexpr int kPlaneSlots = 40;
+    static constexpr int kRunwaySlots = play::kMaxRunways + 1;
+    static constexpr int kPathCapacity = 10000;
+    /// Longest path that still takes drag points.
+    static constexpr size_t kMaxDrawnPath = 900;
+
+    // Node tags.
+    static constexpr int kTagShadow = 5000;
+    static constexpr int kTagRunwayTarget = 5000;
+    static constexpr int kTagCoinBack = 2010;
+    static constexpr int kTagCoinFront = 2011;
+    static constexpr int kTagCloud = 2121;
+    static constexpr int kTagPathDotBase = 10000;  ///< times the plane number
+
+    // Plane states.
+    static constexpr int kFree = 0, kLocked = 1, kLanding = 2, kLanded = 3;
+
+    static eng::Scene* createScene();
+
+    Play_area();
+    bool init() override;
+    /// How the level entry read; anything but Ok was logged line by line. Scenes built for a
+    /// level without an entry show a one-runway stand-in field.
+    play::LevelStatus levelStatus() const { return levelStatus_; }
+
+    // ---- Spawning ----
+    void Plane_Create(float dt = 0);
+    void Plane_Start_Pos(int n);
+    void Set_Rotation_OutofScreen(int n);
+    void Plane_Animation(eng::Sprite* plane);
+    /// Re-arms the spawner after a landing that left `landed` planes down.
+    void Spawn_Wave_Step(int landed);
+
+    // ---- Path drawing ----
+    void onTouchesBegan(const std::vector<eng::Touch*>& touches);
+    void onTouchesMoved(const std::vector<eng::Touch*>& touches);
+    void onTouchesEnded(const std::vector<eng::Touch*>& touches);
+    void updateDots(eng::Vec2 point, eng::Sprite* plane, int n);
+    float getAngleOfTwoVectors(eng::Vec2 a, eng::Vec2 b);
+    float getAngleDifference(float a, float b);
+    float getCurrentAngle(eng::Node* node);
+
+    // ---- Path following and landing ----
+    void move_ball(int n, eng::Sprite* plane);
+    void rotateNodeToPoint(eng::Vec2 to, eng::Vec2 from, float t, eng::Sprite* sprite);
+
+    // ---- Per-frame pass, clouds and coins ----
+    void update(float dt) override;
+    void Cloud_Create(float dt = 0);
+    void Coin_Create(float dt = 0);
+
+private:
+    bool validPlane(int n) const { return n >= 1 && n < kPlaneSlots; }
+    void buildField(const play::LevelData& level);
+    void buildRunway(int r, const play::RunwayPlacement& placement);
+    play::LevelStatus loadLevel(play::LevelData& out);
+    eng::Sprite* makePathDot(int n, eng::Vec2 at, int z);
+    void parkPen();
+    void stopPlane(int n);
+    bool lockOntoRunway(int s);
+    void landPlane(int n, eng::Sprite* plane);
+    void crash(int i);
+    void giveAutomaticPath(int i, eng::Sprite* plane);
+    void flashWarning(eng::Sprite* marker);
+    eng::Vec2 lastTouchWorld(const std::vector<eng::Touch*>& touches) const;
+
+public:
+    // ---- Members, in the order the level's description gives them ----
+    eng::Vec2 guideDotPos[kRunwaySlots][18] = {};  ///< [runway][dot 1..count], runway image space
+    eng::Vec2 previousPoint[kPlaneSlots] = {};
+    eng::Vec2 hintRest[kRunwaySlots] = {};
+    eng::Vec2 hintGlide[kRunwaySlots] = {};
+    eng::TouchAllAtOnceListener* touchListener = nullptr;
+    eng::Sprite* background = nullptr;
+    eng::Sprite* pauseButton = nullptr;
+    eng::Sprite* coinIcon = nullptr;
+    eng::Sprite* planes[kPlaneSlots] = {};          ///< tag = plane kind
+    eng::Sprite* warningMarkers[kPlaneSlots] = {};
+    eng::Sprite* runways[kRunwaySlots] = {};
+    eng::Sprite* hints[kRunwaySlots] = {};
+    eng::Sprite* runwayDots[kRunwaySlots][12] = {};  ///< [r][0] runway target, [r][1..10] guide dots
+    eng::Sprite* objects[play::kMaxObjects + 1] = {};  ///< 1-based
+    int nextViewSelector = 0;  ///< 1 = loading screen, 2 = play again
+    int selectedPlane = 0;
+    int planeTotal = 0;
+    int runwayCount = 0;
+    int moveCount[kPlaneSlots] = {};
+    int pathIndex[kPlaneSlots] = {};
+    int backgroundNumber = 0;
+    int guideDotCount[kRunwaySlots] = {};
+    int pauseAdCounter = 0;
+    int planeState[kPlaneSlots] = {};
+    int landedCount = 0;
+    int spawnedCount = 0;
+    int coinsCollected = 0;
+    std::vector<std::string> planeFrames;   ///< frame animation of kind-2 planes ...
+    std::vector<std::string> shadowFrames;  ///< ... and of their shadows
+    eng::Color3B runwayColors[kRunwaySlots] = {};
+    eng::PlistValue levelFile;  ///< held during construction only
+    eng::Label* levelLabel = nullptr;
+    eng::Label* counterLabel = nullptr;
+    eng::Label* coinLabel = nullptr;
+    int spawnWave = 0;
+    eng::Layer* pathLayers[kPlaneSlots] = {};
+    eng::Layer* gameLayer = nullptr;
+    eng::ParticleSystem* landingBurst = nullptr;
+    eng::ParticleSystem* crashBurst = nullptr;
+    std::vector<eng::Vec2> paths[kPlaneSlots];
+    eng::Sprite* pen = nullptr;
+
+    // ==== result, pause, continue popups ====================================================
+    // Opened by the level's end, the pause button and the failed result; the code that runs them
+    // lives in Play_area_Result.cpp and Play_area_Pause.cpp.
+    void View_Complate(int result);
+    void next_View(float dt = 0);
+    void Pause_Popup_Create();
+    void pauseNodeAndDescendants(eng::Node* node);
+    void resumeNodeAndDescendants(eng::Node* node);
+    void Video_Popup_Create();
+    void showRewardAd(float dt = 0);
+    void checkIsAdLoad(float dt = 0);
+    void setToucheOff(float t);
+    void setTouche(float dt = 0);
+    void afterCaptured(bool succeeded, const std::string& path);
+    void onKeyReleased(eng::KeyCode key);
+    /// A touch began while `isPoppupOpen` is set (scene point: Play_area's node space).
+    void onPopupTouch(eng::Vec2 scenePoint);
+    /// A touch began on the pause button while no popup is open.
+    void onPauseButton();
+
+    eng::ColorLayer* pauseShade = nullptr;
+    eng::Layer* pausePanel = nullptr;
+    bool pausePopupOpen = false;
+    eng::Sprite* pauseBoard = nullptr;
+    eng::Sprite* pauseButtons[5] = {};  ///< 1-based
+    eng::Sprite* pauseBadge = nullptr;
+
+    eng::ColorLayer* resultShade = nullptr;
+    eng::Layer* resultPanel = nullptr;
+    bool resultPopupOpen = false;
+    eng::Sprite* resultBoard = nullptr;
+    eng::Sprite* resultButtons[6] = {};  ///< 1-based
+    eng::Label* resultLabels[6] = {};
+    eng::Sprite* resultLines[2] = {};
+
+    eng::ColorLayer* videoShade = nullptr;
+    eng::Layer* videoPanel = nullptr;
+    eng::Sprite* videoBoard = nullptr;
+    eng::Sprite* videoCloseButton = nullptr;
+    eng::Sprite* videoWatchButton = nullptr;
+    bool videoPopupOpen = false;
+    // ==== end of the popups ==================================================================
+
+    eng::KeyListener* keyListener = nullptr;
+
+private:
+    play::LevelStatus levelStatus_ = play::LevelStatus::Ok;
+    bool crashedThisFrame_ = false;
+};

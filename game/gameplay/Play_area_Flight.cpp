@@ -1,0 +1,88 @@
+// A plane flying its path leg by leg, the start of its landing and the landing itself.
+#include <cstdio>
+
+#include "action/Action.h"
+#include "audio/Audio.h"
+#include "base/Random.h"
+#include "gameplay/Play_area.h"
+#include "gameplay/PlayRules.h"
+#include "scene/Label.h"
+#include "scene/ParticleSystem.h"
+#include "scene/Sprite.h"
+
+using namespace eng;
+
+void Play_area::rotateNodeToPoint(Vec2 to, Vec2 from, float t, Sprite* sprite) {
+    const float target = play::facingRotation(from, to, sprite->rotation());
+    sprite->runAction(rotateTo(t * play::kTurnSecondsPerUnit, target));
+}
+
+void Play_area::move_ball(int n, Sprite* plane) {
+    if (n <= 0 || n >= kPlaneSlots || !plane) return;
+    const int i = ++pathIndex[n];
+    const int count = int(paths[n].size());
+    const int k = plane->tag();
+
+    if (i < count) {
+        // Landing start: five points before the runway's approach.
+        if (planeState[n] == kLocked && i == count - (guideDotCount[k] + play::kLandingLead)) {
+            planeState[n] = kLanding;
+            if (plane->name() == "Second" && (k == 1 || k == 3)) {
+                plane->setName("DK");
+                Audio::instance().playEffect("airplane_landing.mp3");
+            }
+            plane->runAction(scaleTo(6.0f, 0.0f));
+        }
+        const Vec2 to = paths[n][size_t(i)];
+        const float d = previousPoint[n].distance(to);
+        plane->runAction(sequence(moveTo(d * play::secondsPerUnit(k), to), callFunc([this, n, plane] {
+                                      move_ball(n, plane);
+                                  })));
+        rotateNodeToPoint(to, previousPoint[n], d, plane);
+        previousPoint[n] = to;
+        return;
+    }
+
+    // The end of the path.
+    moveCount[n] = 0;
+    if (pathLayers[n]) {
+        pathLayers[n]->removeFromParent();
+        pathLayers[n] = nullptr;
+    }
+    paths[n].clear();
+    pathIndex[n] = 0;
+    if (planeState[n] != kLanding) {
+        stopPlane(n);
+        return;
+    }
+    landPlane(n, plane);
+}
+
+void Play_area::landPlane(int n, Sprite* plane) {
+    planeState[n] = kLanded;
+    stopPlane(n);
+    Audio::instance().playEffect("vegetable sparkle 3.mp3");
+    plane->setScale(0);
+
+    landingBurst->setPosition(plane->position());
+    landingBurst->resetSystem();
+
+    const int x = Random::range(9000, 9999);
+    const int y = Random::range(9000, 9999);
+    plane->setPosition(float(x), float(y));
+
+    int down = 0;
+    for (int j = 1; j <= planeTotal && j < kPlaneSlots; ++j)
+        if (planeState[j] == kLanded) ++down;
+    landedCount = down;
+
+    if (landedCount == planeTotal) {
+        runAction(sequence(delay(1.0f), callFunc([this] { View_Complate(1); })));
+    } else {
+        Spawn_Wave_Step(landedCount);
+    }
+
+    char text[32];
+    std::snprintf(text, sizeof text, "%d / %d", landedCount, planeTotal);
+    counterLabel->setString(text);
+}

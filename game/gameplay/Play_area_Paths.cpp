@@ -1,0 +1,160 @@
+// Drawing a plane's path with the finger: picking the plane, laying the dotted line, locking the
+// path onto the plane's runway, and letting go.
+#include <cmath>
+
+#include "action/Action.h"
+#include "audio/Audio.h"
+#include "base/Random.h"
+#include "gameplay/Play_area.h"
+#include "gameplay/PlayRules.h"
+#include "scene/Sprite.h"
+#include "shell/GameState.h"
+#include "shell/Layout.h"
+
+using namespace eng;
+
+float Play_area::getAngleOfTwoVectors(Vec2 a, Vec2 b) { return play::angleOfTwoVectors(a, b); }
+float Play_area::getAngleDifference(float a, float b) { return play::angleDifference(a, b); }
+float Play_area::getCurrentAngle(Node* node) { return play::currentAngle(node->rotation()); }
+
+Vec2 Play_area::lastTouchWorld(const std::vector<Touch*>& touches) const { return touches.back()->location(); }
+
+void Play_area::parkPen() {
+    const int x = Random::range(9000, 9999);
+    const int y = Random::range(9000, 9999);
+    pen->setPosition(float(x), float(y));
+}
+
+Sprite* Play_area::makePathDot(int n, Vec2 at, int z) {
+    auto* dot = Sprite::create("DOT.png");
+    dot->setPosition(at);
+    dot->setColor(runwayColors[planes[n]->tag()]);
+    dot->setScale(0.3f * layout::scale());
+    pathLayers[n]->addChild(dot, z, kTagPathDotBase * n);
+    return dot;
+}
+
+void Play_area::stopPlane(int n) {
+    Sprite* plane = planes[n];
+    plane->stopAllActions();
+    if (plane->tag() == 2) Plane_Animation(plane);
+}
+
+void Play_area::onTouchesBegan(const std::vector<Touch*>& touches) {
+    if (touches.empty() || isReviewRunning) return;
+    if (background && background->numberOfRunningActions() > 0) return;
+    const Vec2 world = lastTouchWorld(touches);
+    const Vec2 scenePoint = convertToNodeSpace(world);
+    if (isPoppupOpen) {
+        onPopupTouch(scenePoint);
+        return;
+    }
+    if (pauseButton && pauseButton->boundingBox().containsPoint(scenePoint)) {
+        onPauseButton();
+        return;
+    }
+
+    const Vec2 fieldPoint = gameLayer->convertToNodeSpace(world);
+    for (int n = 1; n <= planeTotal && n < kPlaneSlots; ++n) {
+        Sprite* plane = planes[n];
+        if (!plane || planeState[n] == kLanding) continue;
+        if (!plane->boundingBox().containsPoint(fieldPoint)) continue;
+        const int k = plane->tag();
+        // A plane sitting over its own runway's hint is left alone.
+        if (hints[k] && plane->boundingBox().intersects(hints[k]->boundingBox())) continue;
+
+        Audio::instance().playEffect("thread in button.mp3");
+        planeState[n] = kFree;
+        selectedPlane = n;
+        moveCount[n] = 0;
+        pathIndex[n] = 0;
+        stopPlane(n);
+        previousPoint[n] = fieldPoint;
+        pen->setPosition(fieldPoint);
+        pen->setColor(runwayColors[k]);
+        if (pathLayers[n]) {
+            pathLayers[n]->removeFromParent();
+            pathLayers[n] = nullptr;
+        }
+        plane->setColor({255, 255, 255});
+        pathLayers[n] = Layer::create();
+        gameLayer->addChild(pathLayers[n], 0);
+        plane->setRotation(play::facingRotation(plane->position(), fieldPoint, plane->rotation()));
+        paths[n].clear();
+        if (hints[k]) hints[k]->setVisible(true);
+        return;
+    }
+}
+
+bool Play_area::lockOntoRunway(int s) {
+    Sprite* plane = planes[s];
+    const int k = plane->tag();
+    Sprite* target = runwayDots[k][0];
+    if (!target || planeState[s] != kFree) return false;
+    if (!pen->boundingBox().intersects(target->boundingBox())) return false;
+
+    parkPen();
+    planeState[s] = kLocked;
+    if (Sprite* marker = warningMarkers[s]) {
+        marker->stopAllActions();
+        marker->setVisible(false);
+    }
+    // The runway's guide dots, top to bottom, are the approach the plane lands along.
+    for (int j = 1; j <= guideDotCount[k]; ++j) {
+        const Vec2 world = runways[k]->convertToWorldSpace(runwayDots[k][j]->position());
+        const Vec2 local = convertToNodeSpace(world);
+        const Vec2 point{local.x - GameLayerPositionX, local.y - GameLayerPositionY};
+        paths[s].push_back(point);
+        plane->setColor({150, 150, 150});
+        if (pathLayers[s]) makePathDot(s, point, 5);
+    }
+    selectedPlane = 0;
+    return true;
+}
+
+void Play_area::onTouchesMoved(const std::vector<Touch*>& touches) {
+    if (touches.empty() || isReviewRunning) return;
+    const int s = selectedPlane;
+    if (s <= 0 || s >= kPlaneSlots || !planes[s]) return;
+    if (paths[s].size() > kMaxDrawnPath) return;
+
+    if (lockOntoRunway(s)) return;
+
+    const Vec2 fieldPoint = gameLayer->convertToNodeSpace(lastTouchWorld(touches));
+    if (pathLayers[s]) updateDots(fieldPoint, planes[s], s);
+    moveCount[s] += 1;
+    paths[s].push_back({layout::rx() * fieldPoint.x, layout::ry() * fieldPoint.y});
+    if (moveCount[s] == 3) move_ball(s, planes[s]);
+}
+
+void Play_area::updateDots(Vec2 point, Sprite* plane, int n) {
+    const float theta = degToRad(pen->rotation());
+    const float h = pen->contentSize().height * pen->scaleY();
+    const Vec2 tip{pen->position().x + std::sin(theta) * h, pen->position().y + std::cos(theta) * h};
+    const Vec2 d = point - tip;
+    const Vec2 u = d.normalized();
+    const float dots = float(int(d.length())) / 50.0f;
+    if (dots <= 1) return;
+    for (int i = 1; float(i) < dots; ++i) {
+        const Vec2 q = tip + u * (50.0f * float(i));
+        Sprite* dot = makePathDot(n, q, 0);
+        dot->setRotation(play::facingRotation(pen->position(), q, dot->rotation()));
+        pen->setPosition(q);
+        pen->setRotation(0);
+    }
+}
+
+void Play_area::onTouchesEnded(const std::vector<Touch*>& touches) {
+    parkPen();
+    if (!isReviewRunning) {
+        const int s = selectedPlane;
+        if (s > 0 && s < kPlaneSlots && pathLayers[s] && moveCount[s] < 3) {
+            pathLayers[s]->removeFromParent();
+            pathLayers[s] = nullptr;
+            pathIndex[s] = 0;
+            paths[s].clear();
+        }
+    }
+    for (int r = 1; r <= runwayCount; ++r) hints[r]->setVisible(false);
+    selectedPlane = 0;
+}

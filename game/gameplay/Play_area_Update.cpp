@@ -1,0 +1,228 @@
+// The per-frame pass over the planes: eating the dots they fly over, coins, field entry, the
+// proximity warning, crashes, and automatic paths for planes nobody steers.
+#include <algorithm>
+#include <array>
+#include <cstdio>
+
+#include "action/Action.h"
+#include "audio/Audio.h"
+#include "base/Random.h"
+#include "gameplay/Play_area.h"
+#include "gameplay/PlayRules.h"
+#include "scene/Label.h"
+#include "scene/ParticleSystem.h"
+#include "scene/Sprite.h"
+#include "shell/GameState.h"
+#include "shell/Layout.h"
+#include "shell/PrefKeys.h"
+#include "storage/PreferenceStore.h"
+
+using namespace eng;
+
+namespace {
+
+constexpr int kWarningTag = 7301;
+
+/// Show at once, wait a second, hide: the warning flash. It can be started again in place, so
+/// a pair of planes that stays close renews its flash every frame without a new action.
+class WarningFlash : public IntervalAction {
+public:
+    WarningFlash() : IntervalAction(1.0f) { setTag(kWarningTag); }
+    void startWithTarget(Node* t) override {
+        IntervalAction::startWithTarget(t);
+        shown_ = false;
+        done_ = false;
+    }
+    bool isDone() const override { return done_; }
+    void step(float dt) override {
+        if (!target_) return;
+        // The first step only shows the marker; the second starts counting, as a show step
+        // followed by a delay would.
+        if (!shown_) {
+            shown_ = true;
+            target_->setVisible(true);
+            return;
+        }
+        elapsed_ += dt;
+        if (elapsed_ + 1e-6 >= duration_) {
+            done_ = true;
+            target_->setVisible(false);
+        }
+    }
+
+private:
+    bool shown_ = false, done_ = false;
+};
+
+}  // namespace
+
+void Play_area::flashWarning(Sprite* marker) {
+    if (marker->numberOfRunningActions() == 1) {
+        if (Action* flash = marker->getActionByTag(kWarningTag)) {
+            if (!flash->isDone()) {
+                flash->startWithTarget(marker);
+                return;
+            }
+        }
+    }
+    marker->stopAllActions();
+    marker->runAction(std::make_unique<WarningFlash>());
+}
+
+void Play_area::crash(int i) {
+    crashedThisFrame_ = true;
+    unscheduleUpdate();
+    pauseNodeAndDescendants(gameLayer);
+    crashBurst->setPosition(planes[i]->position());
+    crashBurst->resetSystem();
+    Audio::instance().stopAllEffects();
+    Audio::instance().playEffect("ball_hit_01.mp3");
+    runAction(sequence(delay(0.2f), callFunc([] { Audio::instance().playEffect("bomb blast.mp3"); })));
+    View_Complate(2);
+}
+
+void Play_area::giveAutomaticPath(int i, Sprite* plane) {
+    previousPoint[i] = plane->position();
+    Set_Rotation_OutofScreen(i);
+    const Vec2 dir = play::autoPathDirection(play::autoPathHeading(plane->rotation()));
+    if (dir.x == 0 && dir.y == 0) return;
+    const Vec2 p = plane->position();
+    for (int m = 0; m < play::kAutoPathPoints * play::kAutoPathStep; m += play::kAutoPathStep)
+        paths[i].push_back(p + dir * float(m));
+    move_ball(i, plane);
+}
+
+void Play_area::update(float) {
+    crashedThisFrame_ = false;
+    const int last = std::min(planeTotal, kPlaneSlots - 1);
+    const float rx = layout::rx(), ry = layout::ry();
+    const Rect field = play::fieldRect(rx, ry);
+
+    // Positions and sizes do not change during the pass (planes move in their actions), so the
+    // boxes are measured once per frame.
+    std::array<bool, kPlaneSlots> inField{};
+    std::array<Rect, kPlaneSlots> warnBox{}, crashBox{};
+    for (int i = 1; i <= last; ++i) {
+        Sprite* p = planes[i];
+        if (!p) continue;
+        inField[size_t(i)] = p->boundingBox().intersects(field);
+        warnBox[size_t(i)] = play::proximityRect(p->position(), p->contentSize(), play::kWarningFactor);
+        crashBox[size_t(i)] = play::proximityRect(p->position(), p->contentSize(), play::kCrashFactor);
+    }
+
+    Node* coinFront = gameLayer->getChildByTag(kTagCoinFront);
+    Node* coinBack = gameLayer->getChildByTag(kTagCoinBack);
+
+    for (int i = 1; i <= last; ++i) {
+        Sprite* plane = planes[i];
+
+        // 1. Eat the oldest dot under the plane.
+        if (plane && pathLayers[i]) {
+            if (Node* dot = pathLayers[i]->getChildByTag(kTagPathDotBase * i)) {
+                const Rect under{plane->position().x, plane->position().y, 50 * rx, 50 * ry};
+                if (under.intersects(dot->boundingBox())) dot->removeFromParent();
+            }
+        }
+
+        // 2. Coins.
+        if (coinFront && coinBack && plane && plane->boundingBox().intersects(coinFront->boundingBox())) {
+            Audio::instance().playEffect("fruit sparkle.mp3");
+            coinsCollected += 1;
+            Coin_Total += 1;
+            PreferenceStore::instance().setInt(keys::Coin_Total, Coin_Total);
+            PreferenceStore::instance().flush();
+            coinFront->stopAllActions();
+            coinFront->setRotation(0);
+            coinBack->removeFromParent();
+            Label* label = coinLabel;
+            coinFront->runAction(sequence(moveTo(0.5f, coinIcon->position()), callFunc([label] {
+                                              char text[24];
+                                              std::snprintf(text, sizeof text, "%d", Coin_Total);
+                                              label->setString(text);
+                                          }),
+                                          removeSelf()));
+            coinFront = gameLayer->getChildByTag(kTagCoinFront);
+            coinBack = gameLayer->getChildByTag(kTagCoinBack);
+        }
+
+        // 3. Field entry.
+        if (plane && inField[size_t(i)] && plane->name() == "First") plane->setName("Second");
+
+        // 4. Warnings and crashes against every other plane.
+        Sprite* mi = warningMarkers[i];
+        for (int j = 1; j <= last && plane; ++j) {
+            if (j == i || !planes[j]) continue;
+            Sprite* mj = warningMarkers[j];
+            const bool eligible = planeState[i] != kLanding && planeState[j] != kLanding && mi && mj &&
+                                  inField[size_t(i)] && inField[size_t(j)];
+            if (!eligible) continue;
+            const bool close = warnBox[size_t(i)].intersects(warnBox[size_t(j)]);
+            if (close) {
+                flashWarning(mi);
+                flashWarning(mj);
+            } else if (mi->isVisible() && mj->isVisible()) {
+                mi->stopAllActions();
+                mj->stopAllActions();
+                mi->setVisible(false);
+                mj->setVisible(false);
+            }
+            if (!resultPopupOpen && !crashedThisFrame_ && mi->isVisible() && mj->isVisible() &&
+                crashBox[size_t(i)].intersects(crashBox[size_t(j)])) {
+                crash(i);
+                break;
+            }
+        }
+
+        // 5. No marker on planes that are landing, landed or outside the field.
+        if (mi && (planeState[i] == kLanding || planeState[i] == kLanded || !inField[size_t(i)])) {
+            mi->stopAllActions();
+            mi->setVisible(false);
+        }
+
+        // 6. Keep planes moving.
+        if (!plane) continue;
+        if (paths[i].empty() && plane->scaleX() > 0.5f && !pathLayers[i] && selectedPlane != i) {
+            giveAutomaticPath(i, plane);
+        } else if (plane->scaleX() > 0.5f && plane->name() != "First" && play::beyondOuterBounds(plane->position())) {
+            stopPlane(i);
+            plane->setName("First");
+            pathIndex[i] = 0;
+            paths[i].clear();
+        }
+    }
+}
+
+void Play_area::Cloud_Create(float) {
+    if (pausePopupOpen || resultPopupOpen) return;
+    const float rx = layout::rx(), ry = layout::ry();
+    const int a = Random::range(1, 2);
+    const float from = a == 1 ? -300.f : 900.f, to = a == 1 ? 900.f : -300.f;
+    const int y = Random::range(150, 1000);
+    auto* cloud = Sprite::create("Cloud.png");
+    cloud->setScale(rx, ry);
+    cloud->setPosition(from * rx, float(y) * ry);
+    gameLayer->addChild(cloud, 0, kTagCloud);
+    cloud->runAction(sequence(moveTo(15.0f, {to * rx, float(y) * ry}), removeSelf()));
+}
+
+void Play_area::Coin_Create(float) {
+    if (pausePopupOpen || resultPopupOpen) return;
+    const float rx = layout::rx(), ry = layout::ry();
+    const int x = Random::range(150, 500);
+    const int y = Random::range(150, 900);
+    const Vec2 at{float(x) * rx, float(y) * ry};
+
+    auto* front = Sprite::create("Coin_play.png");
+    front->setScale(rx, ry);
+    front->setPosition(at);
+    gameLayer->addChild(front, 2, kTagCoinFront);
+    front->runAction(sequence(delay(10.0f), removeSelf()));
+    front->runAction(repeatForever(sequence(rotateYBy(4.0f, 360.0f), rotateYBy(4.0f, -360.0f))));
+
+    auto* back = Sprite::create("Coin_play_Back.png");
+    back->setScale(rx, ry);
+    back->setPosition(at);
+    gameLayer->addChild(back, 1, kTagCoinBack);
+    back->runAction(repeatForever(rotateTo(2.0f, 720.0f)));
+    back->runAction(sequence(delay(10.0f), removeSelf()));
+}

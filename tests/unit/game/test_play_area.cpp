@@ -1,0 +1,505 @@
+// Play_area on a running director with the fixture levels: timers, touches and the per-frame
+// pass as they happen frame by frame, on an asset root whose images are only headers.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/Director.h"
+#include "audio/Audio.h"
+#include "base/Log.h"
+#include "base/Random.h"
+#include "gameplay/Play_area.h"
+#include "gameplay/PlayRules.h"
+#include "scene/Label.h"
+#include "scene/ParticleSystem.h"
+#include "scene/Sprite.h"
+#include "shell/GameState.h"
+#include "storage/FileLookup.h"
+#include "storage/PreferenceStore.h"
+
+using eng::Vec2;
+
+namespace {
+
+bool contains(const std::vector<std::string>& v, const std::string& s) {
+    return std::find(v.begin(), v.end(), s) != v.end();
+}
+
+/// A PNG that is only its header: the engine reads sizes from it and never decodes it here.
+void writePngHeader(const std::string& path, int w, int h) {
+    const unsigned char head[24] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
+                                    uint8_t(w >> 24), uint8_t(w >> 16), uint8_t(w >> 8), uint8_t(w),
+                                    uint8_t(h >> 24), uint8_t(h >> 16), uint8_t(h >> 8), uint8_t(h)};
+    FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr) << path;
+    std::fwrite(head, 1, sizeof head, f);
+    std::fclose(f);
+}
+
+/// An asset root with the fixture levels and images of the sizes the game relies on.
+void makeAssetRoot(const std::string& root) {
+    namespace fs = std::filesystem;
+    fs::create_directories(root + "/images");
+    fs::create_directories(root + "/data");
+    fs::create_directories(root + "/particles");
+    fs::copy_file(std::string(TEST_SOURCE_DIR) + "/fixtures/levels/LevelInfo.plist", root + "/data/LevelInfo.plist");
+    struct { const char* name; int w, h; } sized[] = {
+        {"ROAD_1.png", 160, 275}, {"ROAD_3.png", 160, 275}, {"ROAD_1_1.png", 100, 275}, {"ROAD_3_1.png", 80, 275},
+        {"ROAD_2.png", 84, 82},   {"ROAD_2_1.png", 84, 82}, {"Road_Hint_1.png", 90, 90}, {"Road_Hint_2.png", 90, 90},
+        {"Road_Hint_2_1.png", 90, 90}, {"Road_Hint_3.png", 90, 90}, {"DOT.png", 40, 40}, {"COIN.png", 50, 50},
+        {"Coin_play.png", 60, 60}, {"Coin_play_Back.png", 60, 60}, {"Cloud.png", 200, 120},
+        {"PAUSE_BUTTON.png", 80, 80}, {"Ad_Size.png", 640, 100}};
+    for (auto& s : sized) writePngHeader(root + "/images/" + s.name, s.w, s.h);
+    for (int bg = 1; bg <= 10; ++bg) writePngHeader(root + "/images/View_" + std::to_string(bg) + "_Bg.png", 640, 1136);
+    for (int m = 1; m <= 18; ++m) {
+        for (const char* kind : {"Use_Plane_", "Use_Plane_Sadow_"}) {
+            writePngHeader(root + "/images/" + kind + std::to_string(m) + ".png", 90, 90);
+            writePngHeader(root + "/images/" + kind + std::to_string(m) + "_1.png", 90, 90);
+            writePngHeader(root + "/images/" + kind + std::to_string(m) + "_2.png", 90, 90);
+        }
+    }
+    for (const char* p : {"YellowBlast.plist", "Bomb_Blast_Particle.plist"}) {
+        FILE* f = std::fopen((root + "/particles/" + p).c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fputs("<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>maxParticles</key>"
+                   "<integer>20</integer><key>duration</key><real>0.5</real></dict></plist>", f);
+        std::fclose(f);
+    }
+}
+
+class PlayAreaTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        eng::Log::setEcho(false);
+        char pattern[] = "/tmp/vantaro-play-XXXXXX";
+        dir_ = mkdtemp(pattern);
+        makeAssetRoot(dir_ + "/assets");
+        eng::FileLookup::instance().setRoot(dir_ + "/assets");
+        eng::PreferenceStore::instance().open(dir_ + "/preferences.json");
+        eng::Random::seed(7);
+        Coin_Total = 0;
+        isPoppupOpen = false;
+        isReviewRunning = false;
+        Shop_Hint_Int[1] = 1;
+        Shop_Hint_Int[2] = 7;
+        Shop_Hint_Int[3] = 13;
+        auto& d = eng::Director::instance();
+        d.reset();
+        d.startLoop();
+        eng::Audio::instance().takeEffects();
+        eng::Log::takeLines();
+    }
+    void TearDown() override {
+        eng::Director::instance().reset();
+        eng::Director::instance().tick(0);
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+
+    Play_area* start(int level) {
+        Which_Level = level;
+        eng::Scene* scene = Play_area::createScene();
+        eng::Director::instance().runWithScene(scene);
+        eng::Director::instance().tick(0);
+        area = dynamic_cast<Play_area*>(scene->children().at(0));
+        return area;
+    }
+    void frames(int n) { for (int i = 0; i < n; ++i) eng::Director::instance().tick(1.0f / 60); }
+    void seconds(double s) { frames(int(s * 60 + 0.5)); }
+
+    // Touches in world points.
+    void down(Vec2 p) { auto px = eng::Director::instance().worldToPixel(p); eng::Director::instance().touchBegan(0, px.x, px.y); }
+    void move(Vec2 p) { auto px = eng::Director::instance().worldToPixel(p); eng::Director::instance().touchMoved(0, px.x, px.y); }
+    void up(Vec2 p) { auto px = eng::Director::instance().worldToPixel(p); eng::Director::instance().touchEnded(0, px.x, px.y); }
+
+    /// Puts plane n at p, at rest, facing `rotation`, with no path.
+    void place(int n, Vec2 p, float rotation = 0) {
+        eng::Sprite* plane = area->planes[n];
+        plane->stopAllActions();
+        plane->setPosition(p);
+        plane->setRotation(rotation);
+        area->paths[n].clear();
+        area->pathIndex[n] = 0;
+    }
+
+    int loggedCount(const std::string& line) {
+        for (const auto& l : eng::Log::takeLines()) lines_.push_back(l);
+        return int(std::count(lines_.begin(), lines_.end(), line));
+    }
+
+    Play_area* area = nullptr;
+    std::string dir_;
+    std::vector<std::string> lines_;
+};
+
+}  // namespace
+
+TEST_F(PlayAreaTest, FivePlanesFirstAtOneSecondThenTwoSecondsApartAndTheSixthStaysOut) {
+    start(1);
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(area->levelStatus(), play::LevelStatus::Ok);
+    frames(59);
+    EXPECT_EQ(area->spawnedCount, 0);
+    frames(1);
+    EXPECT_EQ(area->spawnedCount, 1) << "first plane at 1 s";
+    for (int n = 2; n <= 6; ++n) {
+        frames(119);
+        EXPECT_EQ(area->spawnedCount, n - 1) << "plane " << n << " not before " << 1 + 2 * (n - 1) << " s";
+        frames(1);
+        EXPECT_EQ(area->spawnedCount, n) << "plane " << n << " at " << 1 + 2 * (n - 1) << " s";
+    }
+    const Vec2 parked = area->planes[6]->position();
+    seconds(10);
+    EXPECT_EQ(area->spawnedCount, 6) << "the timer ran T = 5 times after the first plane";
+    EXPECT_EQ(area->planes[6]->position(), parked) << "a plane numbered above T never moves";
+    EXPECT_EQ(area->planes[6]->name(), "First");
+    for (int n = 1; n <= 6; ++n) EXPECT_EQ(area->planes[n]->tag(), 1) << "one runway: kind 1 only";
+}
+
+TEST_F(PlayAreaTest, TenPlanesComeThreeSecondsApart) {
+    start(3);
+    seconds(1);
+    EXPECT_EQ(area->spawnedCount, 1);
+    frames(179);
+    EXPECT_EQ(area->spawnedCount, 1);
+    frames(1);
+    EXPECT_EQ(area->spawnedCount, 2);
+}
+
+TEST_F(PlayAreaTest, TheFourthLandingOfTwelveRestartsTheSpawnerForNineRuns) {
+    start(2);
+    seconds(7);  // planes at 1, 3, 5, 7 s
+    ASSERT_EQ(area->spawnedCount, 4);
+    std::vector<int> kinds;
+    auto land = [&](int n) {
+        area->planeState[n] = Play_area::kLanding;
+        area->paths[n].clear();
+        area->move_ball(n, area->planes[n]);
+    };
+    for (int n = 1; n <= 3; ++n) land(n);
+    EXPECT_EQ(area->landedCount, 3);
+    EXPECT_EQ(area->spawnWave, 1);
+    seconds(1);  // t = 8: the first timer would run on at 9 s
+    land(4);
+    EXPECT_EQ(area->spawnWave, 2);
+    EXPECT_EQ(area->counterLabel->string(), "4 / 12");
+    frames(60);  // t = 9: the old timer's run is gone
+    EXPECT_EQ(area->spawnedCount, 4);
+    frames(60);  // t = 10: first run of the new timer
+    EXPECT_EQ(area->spawnedCount, 5);
+    seconds(16);  // t = 26: the ninth run
+    EXPECT_EQ(area->spawnedCount, 13);
+    seconds(6);
+    EXPECT_EQ(area->spawnedCount, 13) << "9 runs, no more";
+    bool seen[4] = {};
+    for (int n = 1; n <= 13; ++n) {
+        int k = area->planes[n]->tag();
+        ASSERT_TRUE(k >= 1 && k <= 3);
+        seen[k] = true;
+    }
+    EXPECT_TRUE(seen[1] && seen[2] && seen[3]) << "three runways: all three kinds come";
+}
+
+TEST_F(PlayAreaTest, DrawingOntoTheRunwayTargetLocksThePlaneAndItLands) {
+    start(4);
+    seconds(1);
+    ASSERT_EQ(area->spawnedCount, 1);
+    place(1, {320, 900});
+    const Vec2 target = area->runwayDots[1][0]->position();
+    EXPECT_NEAR(target.x, 320, 0.01);
+    EXPECT_NEAR(target.y, 300 + 112.5 * 1.5, 0.01) << "guide dot 1 of the 1.5x runway";
+
+    down({320, 900});
+    EXPECT_EQ(area->selectedPlane, 1);
+    EXPECT_TRUE(area->hints[1]->isVisible());
+    EXPECT_TRUE(contains(eng::Audio::instance().takeEffects(), "thread in button.mp3"));
+    for (float y = 880; y >= 420 && area->planeState[1] == Play_area::kFree; y -= 20) {
+        move({320, y});
+        frames(1);
+    }
+    ASSERT_EQ(area->planeState[1], Play_area::kLocked);
+    EXPECT_EQ(area->selectedPlane, 0);
+    EXPECT_EQ(area->planes[1]->color(), (eng::Color3B{150, 150, 150}));
+    const auto& path = area->paths[1];
+    ASSERT_GE(path.size(), 16u);
+    // The approach: the ten guide dots, top to bottom, in game-layer space.
+    EXPECT_NEAR(path[path.size() - 10].y, target.y, 0.01);
+    EXPECT_NEAR(path.back().y, 300 + (25 - 137.5) * 1.5, 0.01);
+    EXPECT_GT(area->pen->position().x, 8999) << "the pen is parked";
+    const size_t locked = path.size();
+    move({320, 380});
+    EXPECT_EQ(area->paths[1].size(), locked) << "the rest of the drag draws nothing";
+    up({320, 380});
+    EXPECT_FALSE(area->hints[1]->isVisible());
+
+    eng::Audio::instance().takeEffects();
+    for (int i = 0; i < 20 * 60 && area->planeState[1] != Play_area::kLanded; ++i) frames(1);
+    ASSERT_EQ(area->planeState[1], Play_area::kLanded);
+    EXPECT_TRUE(contains(eng::Audio::instance().takeEffects(), "vegetable sparkle 3.mp3"));
+    EXPECT_EQ(area->landedCount, 1);
+    EXPECT_EQ(area->counterLabel->string(), "1 / 1");
+    EXPECT_FLOAT_EQ(area->planes[1]->scaleX(), 0);
+    EXPECT_GE(area->planes[1]->position().x, 9000);
+    EXPECT_TRUE(area->landingBurst->isActive());
+    EXPECT_EQ(area->pathLayers[1], nullptr);
+    frames(59);
+    EXPECT_EQ(loggedCount("View_Complate(1)"), 0);
+    frames(1);
+    EXPECT_EQ(loggedCount("View_Complate(1)"), 1) << "the completed result 1 s after the last landing";
+}
+
+TEST_F(PlayAreaTest, TapTurnsThePlaneAndLeavesNoPathAndALockedPlaneCanBeTakenBack) {
+    start(8);
+    seconds(1);
+    place(1, {300, 700});
+    down({320, 720});
+    EXPECT_NEAR(area->planes[1]->rotation(), 45, 1e-3) << "turned at once toward the touch";
+    EXPECT_NE(area->pathLayers[1], nullptr);
+    up({320, 720});
+    EXPECT_EQ(area->pathLayers[1], nullptr);
+    EXPECT_TRUE(area->paths[1].empty());
+    EXPECT_EQ(area->selectedPlane, 0);
+    frames(1);
+    EXPECT_EQ(area->paths[1].size(), 50u) << "the next frame gives it an automatic path";
+
+    // Locked, then picked again: unlocked, white, a fresh line.
+    area->planeState[1] = Play_area::kLocked;
+    area->planes[1]->setColor({150, 150, 150});
+    const Vec2 at = area->planes[1]->position();
+    down(at);
+    EXPECT_EQ(area->planeState[1], Play_area::kFree);
+    EXPECT_EQ(area->planes[1]->color(), eng::Color3B::white());
+    EXPECT_TRUE(area->paths[1].empty());
+    up(at);
+}
+
+TEST_F(PlayAreaTest, DotsAreFiftyApartFromThePenTipAndLongPathsStopGrowing) {
+    start(8);
+    seconds(1);
+    place(1, {320, 800});
+    down({320, 800});
+    eng::Sprite* pen = area->pen;
+    const float tipRise = pen->contentSize().height * pen->scaleY();
+    auto dots = [&] { return area->pathLayers[1] ? area->pathLayers[1]->childCount() : 0; };
+
+    move({320, 800 + tipRise + 50.9f});
+    EXPECT_EQ(dots(), 0u) << "under 51 units from the tip: no dot";
+    move({320, 800 + tipRise + 51});
+    ASSERT_EQ(dots(), 1u) << "51 units: one dot";
+    EXPECT_NEAR(area->pathLayers[1]->children()[0]->position().y, 800 + tipRise + 50, 1e-3);
+    EXPECT_EQ(area->pathLayers[1]->children()[0]->tag(), 10000);
+    const float penY = pen->position().y;
+    move({320, penY + tipRise + 120});
+    EXPECT_EQ(dots(), 3u) << "120 units: two more";
+    EXPECT_NEAR(pen->position().y, penY + tipRise + 100, 1e-3);
+    EXPECT_EQ(pen->color(), (eng::Color3B{0, 180, 202})) << "the pen takes the runway colour";
+
+    // Without frames in between the plane does not fly, so every move adds one point.
+    for (int i = 0; i < 1000; ++i) move({320, penY + (i % 2 ? 1.f : 0.f)});
+    EXPECT_EQ(area->paths[1].size(), 901u) << "a path of more than 900 points takes no more";
+    up({320, penY});
+}
+
+TEST_F(PlayAreaTest, TwoPlanesTooCloseInsideTheFieldCrashAndFreezeIt) {
+    start(8);
+    seconds(3);
+    ASSERT_EQ(area->spawnedCount, 2);
+    place(1, {300, 600}, 45);
+    place(2, {340, 600}, 45);
+    eng::Audio::instance().takeEffects();
+    frames(1);  // warnings on
+    EXPECT_EQ(loggedCount("View_Complate(2)"), 0);
+    frames(1);  // markers shown: the crash boxes meet
+    EXPECT_TRUE(area->warningMarkers[1]->isVisible());
+    EXPECT_EQ(loggedCount("View_Complate(2)"), 1);
+    EXPECT_TRUE(area->crashBurst->isActive());
+    EXPECT_TRUE(area->gameLayer->isPaused());
+    EXPECT_TRUE(area->planes[1]->isPaused());
+    EXPECT_EQ(eng::Audio::instance().takeEffects(), std::vector<std::string>{"ball_hit_01.mp3"});
+    const Vec2 frozen = area->planes[1]->position();
+    seconds(0.2);
+    EXPECT_EQ(eng::Audio::instance().takeEffects(), std::vector<std::string>{"bomb blast.mp3"});
+    seconds(2);
+    EXPECT_EQ(area->planes[1]->position(), frozen);
+    EXPECT_EQ(loggedCount("View_Complate(2)"), 1) << "one failure, reported once";
+}
+
+TEST_F(PlayAreaTest, NoCrashOutsideTheFieldOrWhileLanding) {
+    start(8);
+    seconds(3);
+    // Overlapping at the left edge, flying straight down: never inside the field rectangle.
+    place(1, {40, 700}, 180);
+    place(2, {50, 700}, 180);
+    seconds(1);
+    EXPECT_EQ(loggedCount("View_Complate(2)"), 0);
+    EXPECT_FALSE(area->warningMarkers[1]->isVisible());
+
+    // Inside the field, but one of them is landing.
+    place(1, {300, 600}, 45);
+    place(2, {310, 600}, 45);
+    area->planeState[2] = Play_area::kLanding;
+    seconds(1);
+    EXPECT_EQ(loggedCount("View_Complate(2)"), 0);
+    EXPECT_FALSE(area->warningMarkers[1]->isVisible());
+    EXPECT_FALSE(area->warningMarkers[2]->isVisible());
+}
+
+TEST_F(PlayAreaTest, WarningFlashesWhileClose) {
+    start(8);
+    seconds(3);
+    // 70 apart: the warning boxes (1.5 x) meet, the crash boxes (0.7 x) do not.
+    place(1, {300, 600}, 45);
+    place(2, {370, 600}, 45);
+    frames(2);
+    EXPECT_TRUE(area->warningMarkers[1]->isVisible());
+    EXPECT_TRUE(area->warningMarkers[2]->isVisible());
+    seconds(0.5);
+    EXPECT_TRUE(area->warningMarkers[1]->isVisible()) << "renewed every frame while close";
+    EXPECT_EQ(area->warningMarkers[1]->numberOfRunningActions(), 1);
+    EXPECT_EQ(loggedCount("View_Complate(2)"), 0);
+    // Apart: hidden at once.
+    place(2, {300, 1000}, 45);
+    frames(1);
+    EXPECT_FALSE(area->warningMarkers[1]->isVisible());
+    EXPECT_FALSE(area->warningMarkers[2]->isVisible());
+}
+
+TEST_F(PlayAreaTest, CoinFlownThroughIsStoredAtOnceAndCountsOnce) {
+    start(8);
+    seconds(3);  // the first coin comes at 3 s
+    eng::Node* coin = area->gameLayer->getChildByTag(Play_area::kTagCoinFront);
+    ASSERT_NE(coin, nullptr);
+    ASSERT_NE(area->gameLayer->getChildByTag(Play_area::kTagCoinBack), nullptr);
+    place(1, coin->position(), 180);
+    eng::Audio::instance().takeEffects();
+    frames(1);
+    EXPECT_EQ(Coin_Total, 1);
+    EXPECT_EQ(area->coinsCollected, 1);
+    EXPECT_TRUE(contains(eng::Audio::instance().takeEffects(), "fruit sparkle.mp3"));
+    EXPECT_EQ(area->gameLayer->getChildByTag(Play_area::kTagCoinBack), nullptr);
+    // Stored and flushed: a fresh read of the file has it.
+    std::map<std::string, eng::PreferenceStore::Value> stored;
+    std::string text;
+    {
+        FILE* f = std::fopen((dir_ + "/preferences.json").c_str(), "rb");
+        ASSERT_NE(f, nullptr);
+        char buf[4096];
+        size_t n = std::fread(buf, 1, sizeof buf, f);
+        std::fclose(f);
+        text.assign(buf, n);
+    }
+    ASSERT_TRUE(eng::PreferenceStore::parse(text, stored));
+    ASSERT_TRUE(stored.count("Coin_Total"));
+    EXPECT_EQ(std::get<int>(stored["Coin_Total"]), 1);
+    seconds(0.6);
+    EXPECT_EQ(Coin_Total, 1) << "one coin per pickup";
+    EXPECT_EQ(area->gameLayer->getChildByTag(Play_area::kTagCoinFront), nullptr) << "flown to the HUD and gone";
+    EXPECT_EQ(area->coinLabel->string(), "1");
+}
+
+TEST_F(PlayAreaTest, PlanesWithoutAPathFlyTheAutomaticTableAndComeBack) {
+    start(8);
+    seconds(1);
+    place(1, {300, 600}, 135);
+    frames(1);
+    ASSERT_EQ(area->paths[1].size(), 50u);
+    EXPECT_EQ(area->paths[1][1], Vec2(300, 590)) << "135: straight down";
+    EXPECT_EQ(area->paths[1][49], Vec2(300, 110));
+    place(1, {300, 600}, 45);
+    frames(1);
+    EXPECT_EQ(area->paths[1][1], Vec2(310, 610)) << "45: up and to the right";
+    place(1, {300, 600}, 300);
+    frames(1);
+    EXPECT_EQ(area->paths[1][1], Vec2(290, 610)) << "300: up and to the left";
+    place(1, {300, 600}, 405);
+    frames(1);
+    EXPECT_EQ(area->paths[1].size(), 50u) << "beyond a full turn it still flies on";
+
+    // Out past the outer bounds after having been in the field: reset, then turned back.
+    place(1, {300, 600}, 45);
+    area->planes[1]->setName("Second");
+    area->paths[1] = {{300, 600}, {900, 600}, {950, 600}};
+    area->planes[1]->setPosition(850, 600);
+    frames(1);
+    EXPECT_EQ(area->planes[1]->name(), "First");
+    EXPECT_TRUE(area->paths[1].empty());
+    frames(1);
+    const float r = area->planes[1]->rotation();
+    EXPECT_TRUE(r >= -140 && r <= -45) << "heading back from the right: " << r;
+    ASSERT_EQ(area->paths[1].size(), 50u);
+    EXPECT_EQ(area->paths[1][1], Vec2(850, 590)) << "right of the screen, upper half: south first";
+}
+
+TEST_F(PlayAreaTest, FieldEntryRenamesAndTheLowerNumberedPlaneIsPicked) {
+    start(8);
+    seconds(3);
+    EXPECT_EQ(area->planes[1]->name(), "First");
+    place(1, {300, 800}, 180);
+    place(2, {300, 800}, 180);
+    area->unscheduleUpdate();  // keep them where they are for the pick
+    down({300, 800});
+    EXPECT_EQ(area->selectedPlane, 1);
+    up({300, 800});
+    area->scheduleUpdate();
+    frames(1);
+    EXPECT_EQ(area->planes[1]->name(), "Second");
+}
+
+TEST_F(PlayAreaTest, RunwayVariantsByBackground) {
+    start(6);  // background 7: narrow runways
+    EXPECT_EQ(area->runways[1]->imageName(), "ROAD_1_1.png");
+    EXPECT_EQ(area->runwayDots[1][1]->position(), Vec2(50, 250));
+    EXPECT_EQ(area->runwayDots[3][1]->position(), Vec2(40, 250));
+    EXPECT_EQ(area->runwayDots[3][10]->position(), Vec2(40, 25));
+    EXPECT_EQ(area->runwayDots[2][1]->position(), Vec2(42, 41));
+    EXPECT_EQ(area->runwayDots[2][2], nullptr) << "runway 2 has one guide dot";
+    EXPECT_FLOAT_EQ(area->runways[1]->scaleX(), 1.5f);
+    EXPECT_FLOAT_EQ(area->hints[1]->scaleX(), 1.0f);
+    EXPECT_EQ(area->runwayDots[3][1]->color(), (eng::Color3B{252, 0, 39}));
+    EXPECT_FALSE(area->runwayDots[1][0]->isVisible());
+    EXPECT_EQ(area->runwayDots[1][0]->tag(), 5000);
+
+    eng::Director::instance().reset();
+    start(7);  // background 4: small runways and hints, two slots
+    EXPECT_EQ(area->runwayCount, 2);
+    EXPECT_EQ(area->runways[1]->imageName(), "ROAD_1.png");
+    EXPECT_EQ(area->runwayDots[1][1]->position(), Vec2(80, 250));
+    EXPECT_FLOAT_EQ(area->runways[2]->scaleX(), 1.0f);
+    EXPECT_FLOAT_EQ(area->hints[2]->scaleX(), 0.6f);
+    EXPECT_EQ(area->runways[3], nullptr);
+    seconds(0.25);
+    EXPECT_EQ(area->hints[2]->imageName(), "Road_Hint_2_1.png") << "runway 2's hint blinks its two frames";
+    EXPECT_NE(area->hints[1]->position(), area->hintRest[1]) << "the others glide, even hidden";
+}
+
+TEST_F(PlayAreaTest, BrokenOrMissingLevelsStillBuildAPlayableField) {
+    start(5);
+    EXPECT_EQ(area->levelStatus(), play::LevelStatus::Repaired);
+    EXPECT_EQ(area->planeTotal, 30);
+    EXPECT_EQ(area->runwayCount, 3);
+    EXPECT_NE(area->objects[47], nullptr);
+    EXPECT_EQ(area->objects[48], nullptr);
+    seconds(4);
+    EXPECT_GE(area->spawnedCount, 2);
+
+    eng::Director::instance().reset();
+    start(77);
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(area->levelStatus(), play::LevelStatus::MissingEntry);
+    EXPECT_EQ(area->runwayCount, 1);
+    EXPECT_EQ(area->planeTotal, 1);
+    seconds(3);
+    EXPECT_EQ(area->spawnedCount, 2);
+
+    eng::Director::instance().reset();
+    eng::FileLookup::instance().setRoot(dir_);
+    start(1);
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(area->levelStatus(), play::LevelStatus::MissingFile);
+}
