@@ -25,7 +25,7 @@ CELL_W = 640 * SCALE
 CELL_H = 1136 * SCALE
 PAD = 10
 CAPTION = 16
-HEADER = 120
+HEADER = 126
 
 BG_COLOURS = {1: "#86c96f", 2: "#e7cb8a", 3: "#eef3f8", 4: "#4fa6d9", 5: "#b2b4b8",
               6: "#d59a52", 7: "#7f9d6b", 8: "#3f80b8", 9: "#f2de9f", 10: "#b3a4dc"}
@@ -88,13 +88,19 @@ def draw_level(lv, ox, oy):
                    % (_pts(model.hint_sweep(h, bg), ox, oy), colour))
         out.append('<polygon points="%s" fill="none" stroke="%s" stroke-width="0.8"/>'
                    % (_pts(model.hint_poly_at(h.bx, h.by, h.rotation, bg), ox, oy), colour))
-        # Arrow along the hint's own facing.
-        side = model.hint_side(bg) * 0.35
-        tip = geo.rotate(0.0, side, h.rotation)
-        ax, ay = _xy((h.ax - tip[0], h.ay - tip[1]), ox, oy)
-        bx, by = _xy((h.ax + tip[0], h.ay + tip[1]), ox, oy)
-        out.append('<line x1="%.1f" y1="%.1f" x2="%.1f" y2="%.1f" stroke="%s" stroke-width="1.2" '
-                   'marker-end="url(#arrow)"/>' % (ax, ay, bx, by, colour))
+        if rw.slot == 2:
+            # The helipad's marker: a blinking ring with an H.
+            x, y = _xy((h.ax, h.ay), ox, oy)
+            out.append('<text x="%.1f" y="%.1f" font-size="8" font-weight="bold" text-anchor="middle" '
+                       'fill="#222">H</text>' % (x, y + 3))
+        else:
+            # The arrow as the art draws it: pointing down its image, turned by the hint's rotation.
+            side = model.hint_side(bg) * 0.35
+            tip = geo.rotate(0.0, -side, h.rotation)
+            ax, ay = _xy((h.ax - tip[0], h.ay - tip[1]), ox, oy)
+            bx, by = _xy((h.ax + tip[0], h.ay + tip[1]), ox, oy)
+            out.append('<line x1="%.1f" y1="%.1f" x2="%.1f" y2="%.1f" stroke="%s" stroke-width="1.2" '
+                       'marker-end="url(#arrow)"/>' % (ax, ay, bx, by, colour))
     caption = "%d  %s  %dr  %dp" % (lv.number, BG_NAMES.get(bg, "bg %d" % bg), len(lv.runways), lv.plane_total)
     out.append('<text x="%.1f" y="%.1f" font-size="10" fill="#222">%s</text>'
                % (ox, oy + CELL_H + 11, escape(caption)))
@@ -109,11 +115,12 @@ def _box(z):
 def legend(width):
     out = ['<text x="%d" y="24" font-size="18" font-weight="bold" fill="#222">Vantaro airfields: '
            'every level of LevelInfo.plist</text>' % PAD,
-           '<text x="%d" y="42" font-size="10" fill="#333">Dark strips: runways (outline = slot colour: '
-           '1 cyan, 2 yellow helipad, 3 red), big dot = target, small dots = approach. Tinted squares: '
-           'hints (swept area, B outlined, arrow = facing). Dashed: field rectangle; grey: HUD. '
-           'Caption: level, background, runways, planes.</text>' % PAD]
-    x, y = PAD, 60
+           '<text x="%d" y="40" font-size="10" fill="#333">Dark strips: runways (outline = slot colour: '
+           '1 cyan, 2 yellow helipad, 3 red); big dot = target, small dots = approach. Tinted squares: hints '
+           '(swept area, B outlined, arrow = where it points, H = helipad marker).</text>' % PAD,
+           '<text x="%d" y="53" font-size="10" fill="#333">Dashed: field rectangle; grey: HUD. '
+           'Caption: level, background, runways (r), planes to land (p).</text>' % PAD]
+    x, y = PAD, 66
     for name, (label, fill) in OBJECT_STYLE.items():
         text = "%s %s" % (label, name[4:-4])
         out.append('<rect x="%d" y="%d" width="14" height="10" fill="%s" stroke="#222" stroke-width="0.4"/>'

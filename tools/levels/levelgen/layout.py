@@ -51,17 +51,18 @@ def strip_hint(rw, bg, gap, glide, spot):
         tx, ty = model.runway_dots(rw, bg)[0]
         off = (w / 2 + gap + side / 2) * (1.0 if spot == 1 else -1.0)
         bx, by = tx - uy * off, ty + ux * off
+    # The art's arrows point down their image, so the runway's own rotation aims them down
+    # the runway, the way a landing plane rolls.
     return model.Hint(_r1(bx + ux * glide * side), _r1(by + uy * glide * side), _r1(bx), _r1(by),
-                      model.normalize_angle(rw.rotation + 180.0))
+                      model.normalize_angle(rw.rotation))
 
 
 def helipad_hint(rw, bg, gap, spot):
-    """A marker beside the helipad, pointing at it; it blinks in place (A = B)."""
+    """A marker beside the helipad, its H square to the pad's; it blinks in place (A = B)."""
     poly = model.runway_poly(rw, bg)
     side = model.hint_side(bg)
-    a = 45.0 * spot
-    dx, dy = geo.rotate(0.0, 1.0, a)
-    rot = model.normalize_angle(a + 180.0)
+    dx, dy = geo.rotate(0.0, 1.0, 45.0 * spot)
+    rot = model.normalize_angle(rw.rotation)
     # Far enough out that the marker's square clears the pad by `gap` along this direction.
     reach = max((px - rw.x) * dx + (py - rw.y) * dy for px, py in poly)
     own = max(-(px * dx + py * dy) for px, py in geo.rect_poly(0, 0, side, side, rot))
