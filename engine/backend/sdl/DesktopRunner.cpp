@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "DesktopInput.h"
@@ -18,6 +19,13 @@
 namespace eng {
 
 namespace {
+
+// Without X or Wayland (and no driver asked for by name) there is nothing to open a window on;
+// asking SDL anyway only makes its drivers print their own complaints first.
+bool mayHaveDisplay() {
+    auto set = [](const char* name) { const char* v = std::getenv(name); return v && *v; };
+    return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("SDL_VIDEODRIVER");
+}
 
 bool hasDisplay() {
     const char* driver = SDL_GetCurrentVideoDriver();
@@ -55,7 +63,7 @@ int runDesktop(Application& app, const DesktopOptions& opts) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0 || !hasDisplay()) {
+    if (!mayHaveDisplay() || SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0 || !hasDisplay()) {
         std::fprintf(stderr, "No display found: run `vantaro --headless` (see README)\n");
         SDL_Quit();
         return 1;
