@@ -439,18 +439,20 @@ def main_background():
                  rect(-200, 520, 1100, 110, 0, fill="#505963"),
                  *[rect(x, 572, 40, 6, 3, fill="#ffffff", opacity=0.85) for x in range(-200, 900, 80)]],
                 transform="rotate(-28 320 568)"))
-    s.add(group([rect(120, 760, 600, 50, 25, fill="#6a737d", stroke="#c3ccd4", stroke_width=6)],
+    s.add(group([rect(100, 800, 640, 50, 25, fill="#6a737d", stroke="#c3ccd4", stroke_width=6)],
                 transform="rotate(-28 320 568)"))
-    # terminal and hangars
-    s.add(group([rect(360, 860, 250, 120, 16, fill="#e8ecf1", stroke=INK, stroke_width=4),
-                 rect(380, 878, 210, 30, 10, fill="#7cc7f5", stroke=INK, stroke_width=2),
-                 rect(380, 924, 210, 40, 10, fill="#d1d7de"),
-                 circle(430, 850, 34, fill="#ffffff", stroke=INK, stroke_width=4),
-                 circle(430, 850, 22, fill="#4fa3e8", stroke=INK, stroke_width=2)], filter=s.shadow(6, 8, 3, 0.25)))
-    for x in (40, 170):
-        s.add(group([rect(x, 200, 110, 150, 12, fill="#f2c6b4", stroke=INK, stroke_width=4),
-                     *[rect(x + 8, 214 + k * 22, 94, 6, 3, fill="#d99c85") for k in range(6)]],
-                    filter=s.shadow(6, 8, 3, 0.25)))
+    # terminal between the runway and the taxiway, hangars on the far side of the runway: both
+    # stay clear of the title (top) and the play button (bottom)
+    terminal = [rect(400, 684, 220, 84, 14, fill="#e8ecf1", stroke=INK, stroke_width=4),
+                rect(414, 696, 192, 22, 8, fill="#7cc7f5", stroke=INK, stroke_width=2),
+                rect(414, 726, 192, 30, 8, fill="#d1d7de"),
+                circle(370, 722, 28, fill="#ffffff", stroke=INK, stroke_width=4),
+                circle(370, 722, 17, fill="#4fa3e8", stroke=INK, stroke_width=2)]
+    hangars = []
+    for x in (70, 190):
+        hangars.append(rect(x, 380, 100, 96, 12, fill="#f2c6b4", stroke=INK, stroke_width=4))
+        hangars.extend(rect(x + 8, 392 + k * 18, 84, 6, 3, fill="#d99c85") for k in range(5))
+    s.add(group(terminal + hangars, transform="rotate(-28 320 568)", filter=s.shadow(6, 8, 3, 0.25)))
     for _ in range(24):
         s.add(tree_top(rng.uniform(0, W), rng.choice([rng.uniform(0, 160), rng.uniform(1000, H)]),
                        rng.uniform(12, 20), "#4fa83a"))

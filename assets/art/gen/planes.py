@@ -183,7 +183,7 @@ def _rotor(m, frame, shadow=False, radius=42):
     if not shadow:
         out.append(circle(0, -6, radius, fill="#ffffff", opacity=0.14, stroke="#ffffff", stroke_opacity=0.35,
                           stroke_width=1))
-    blade = "M0 -2.6 L%s -2.2 Q%s 0 %s 2.2 L0 2.6 Z" % (fmt(radius - 3), fmt(radius + 0.5), fmt(radius - 3))
+    blade = "M0 -3.2 L%s -2.7 Q%s 0 %s 2.7 L0 3.2 Z" % (fmt(radius - 3), fmt(radius + 0.5), fmt(radius - 3))
     for i in range(n):
         a = a0 + i * step - 90
         if shadow:
@@ -206,24 +206,24 @@ def _heli(svg, m, frame, shadow=False):
     out = []
     # skids
     for s in (-1, 1):
-        out.append(rect(s * 15 - 1.8, -24, 3.6, 34, 1.8, fill="#000000" if shadow else "#8b929c", stroke=st,
+        out.append(rect(s * 18 - 1.8, -26, 3.6, 38, 1.8, fill="#000000" if shadow else "#8b929c", stroke=st,
                         stroke_width=1.4))
-    out.append(rect(-15, -16, 30, 2.6, 1.3, fill="#000000" if shadow else "#8b929c", stroke=st, stroke_width=1))
-    out.append(rect(-15, 3, 30, 2.6, 1.3, fill="#000000" if shadow else "#8b929c", stroke=st, stroke_width=1))
+    out.append(rect(-18, -17, 36, 2.6, 1.3, fill="#000000" if shadow else "#8b929c", stroke=st, stroke_width=1))
+    out.append(rect(-18, 5, 36, 2.6, 1.3, fill="#000000" if shadow else "#8b929c", stroke=st, stroke_width=1))
     # tail boom, stabiliser, tail rotor
-    out.append(path("M-3.4 6 L-2 40 L2 40 L3.4 6 Z", fill=body, stroke=st, stroke_width=1.8, stroke_linejoin="round"))
+    out.append(path("M-3.8 10 L-2.2 40 L2.2 40 L3.8 10 Z", fill=body, stroke=st, stroke_width=1.8, stroke_linejoin="round"))
     out.append(_poly([(-10, 31), (10, 31), (9, 35.5), (-9, 35.5)], trim if not shadow else "#000000",
                      0 if shadow else 1.6, stroke=st))
     out.append(rect(2.2, 35, 2.4, 13, 1.2, fill="#000000" if shadow else "#4a4f58", stroke=st, stroke_width=0.8))
     # cabin
-    out.append(ellipse(0, -7, 13.5, 19, fill=body if shadow else svg.linear(
+    out.append(ellipse(0, -7, 16, 22, fill=body if shadow else svg.linear(
         [(0, darker(body, 0.15)), (0.4, lighter(body, 0.3)), (1, darker(body, 0.15))], 0, 0, 1, 0),
         stroke=st, stroke_width=2.2))
     if not shadow:
-        out.append(path("M-10 -16 Q0 -32 10 -16 Q0 -11 -10 -16 Z", fill=GLASS, stroke=INK, stroke_width=1.2))
-        out.append(path("M-6 -19 Q-2 -25 3 -24", fill="none", stroke="#ffffff", stroke_width=1.6, opacity=0.7,
+        out.append(path("M-12 -17 Q0 -36 12 -17 Q0 -11 -12 -17 Z", fill=GLASS, stroke=INK, stroke_width=1.2))
+        out.append(path("M-7 -21 Q-2 -28 4 -27", fill="none", stroke="#ffffff", stroke_width=1.6, opacity=0.7,
                         stroke_linecap="round"))
-        out.append(rect(-9, 0, 18, 3.2, 1.6, fill=trim, opacity=0.95))
+        out.append(rect(-11, 2, 22, 3.6, 1.8, fill=trim, opacity=0.95))
     out.append(_rotor(m, frame, shadow))
     return "".join(out)
 

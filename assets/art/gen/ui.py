@@ -84,9 +84,10 @@ def result_board():
     s.add(group([rect(40, 66, 480, 94, 47, fill=s.vgrad("#7e4bd6", "#5a2fb0"), stroke=INK, stroke_width=4),
                  rect(70, 74, 420, 24, 12, fill="#ffffff", opacity=0.22)], filter=s.shadow(0, 3, 2, 0.3)))
     # an inset box for the total score (label at board x 266, y 543)
-    s.add(rect(126, 504, 280, 80, 24, fill="#f6dcaa", stroke="#d9a864", stroke_width=3))
-    s.add(rect(134, 510, 264, 10, 5, fill="#000000", opacity=0.06))
-    s.add(group(icon_trophy(436, 544, 56), filter=s.shadow(0, 2, 1.5, 0.3)))
+    s.add(rect(140, 510, 252, 58, 22, fill="#f6dcaa", stroke="#d9a864", stroke_width=3))
+    s.add(rect(150, 515, 232, 8, 4, fill="#000000", opacity=0.06))
+    for x in (110, 422):
+        s.add(group(icon_trophy(x, 536, 46), filter=s.shadow(0, 2, 1.5, 0.3)))
     return s.render()
 
 
