@@ -10,7 +10,7 @@ namespace kits {
 bool openUrl(const std::string& url) {
     World& world = World::instance();
     world.recordCall("url.open " + url);
-    if (!world.openUrlOk) return false;
+    if (!world.canOpenUrl(url)) return false;
     // Headless there is no system to hand the URL to; the outside world's verdict is the answer.
     eng::Platform* platform = eng::Director::instance().platform();
     return platform ? platform->openUrl(url) : true;

@@ -44,6 +44,17 @@ bool World::hostMethodResult(const std::string& method, bool def) const {
 
 void World::setHostMethodResult(const std::string& method, bool value) { results_[method] = value; }
 
+bool World::canOpenUrl(const std::string& url) const {
+    auto colon = url.find(':');
+    if (colon != std::string::npos) {
+        auto it = schemes_.find(url.substr(0, colon));
+        if (it != schemes_.end()) return it->second;
+    }
+    return openUrlOk;
+}
+
+void World::setUrlSchemeOk(const std::string& scheme, bool ok) { schemes_[scheme] = ok; }
+
 void World::quit() {
     if (quitHandler) {
         quitHandler();

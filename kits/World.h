@@ -31,6 +31,9 @@ public:
     void setHostMethodResult(const std::string& method, bool value);
 
     bool openUrlOk = true;
+    /// Whether a URL can be opened: openUrlOk, unless its scheme ("mailto", "https") was set apart.
+    bool canOpenUrl(const std::string& url) const;
+    void setUrlSchemeOk(const std::string& scheme, bool ok);
     bool networkUp = true;
     bool signedIn = false;
 
@@ -48,6 +51,7 @@ private:
     std::map<std::string, std::map<std::string, bool>> fill_;
     std::map<std::string, bool> absent_;
     std::map<std::string, bool> results_;
+    std::map<std::string, bool> schemes_;
     std::vector<std::string> calls_;
 };
 

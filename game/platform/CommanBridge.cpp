@@ -4,7 +4,6 @@
 
 #include "HostActivity.h"
 #include "SystemKit.h"
-#include "action/Action.h"
 #include "app/Director.h"
 #include "audio/Audio.h"
 #include "base/Log.h"
@@ -50,15 +49,17 @@ void markAnswered() {
 }
 
 // Removes the popup at once; the flag follows 0.3 s later so the tap that closed it reaches no
-// screen behind.
+// screen behind. The delay is not tied to the scene: a scene replaced within the 0.3 s would
+// otherwise leave the flag set and the next screens deaf to touches.
 void closePopup() {
+    eng::Director::instance().scheduler().schedule(
+        nullptr, "RatePopup.close", [](float) { isReviewRunning = false; }, 0.3f, 0, 0, false);
     eng::Scene* scene = eng::Director::instance().runningScene();
-    if (!scene) {
-        isReviewRunning = false;
-        return;
+    if (!scene) return;
+    if (auto* popup = dynamic_cast<RatePopup*>(scene->getChildByName(kPopupName))) {
+        popup->markClosing();
+        popup->removeFromParent(true);
     }
-    scene->runAction(eng::sequence(eng::delay(0.3f), eng::callFunc([] { isReviewRunning = false; })));
-    if (eng::Node* popup = scene->getChildByName(kPopupName)) popup->removeFromParent(true);
 }
 }  // namespace
 

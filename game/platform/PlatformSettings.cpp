@@ -1,28 +1,27 @@
 #include "platform/PlatformSettings.h"
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
-
-#include <nlohmann/json.hpp>
+#include <filesystem>
 
 #include "base/Log.h"
 #include "storage/FileLookup.h"
+#include "storage/PropertyList.h"
 
 namespace {
-const char* kFileName = "platform.json";
+const char* kFileName = "platform.plist";
 
 // Fields present in the file replace the current values; a broken file changes nothing.
-void readFrom(const std::string& text, const char* where, PlatformSettings& s) {
-    auto doc = nlohmann::json::parse(text, nullptr, false);
-    if (!doc.is_object()) {
-        ENG_LOG("platform settings in %s are not a JSON object; ignored", where);
+void readFrom(const std::string& path, const char* where, PlatformSettings& s) {
+    std::string error;
+    eng::PlistValue doc = eng::loadPlistFile(path, &error);
+    if (!doc.isDict()) {
+        ENG_LOG("platform settings in %s are unreadable; ignored", where);
         return;
     }
     auto take = [&](const char* field, std::string& into) {
-        auto it = doc.find(field);
-        if (it == doc.end()) return;
-        if (it->is_string()) into = it->get<std::string>();
+        const eng::PlistValue& v = doc[field];
+        if (v.isNone()) return;
+        if (v.type() == eng::PlistValue::Type::String) into = v.asString();
         else ENG_LOG("platform setting '%s' in %s is not a text; ignored", field, where);
     };
     take("appLovinKey", s.appLovinKey);
@@ -39,20 +38,12 @@ void fromEnv(const char* name, std::string& into) {
 PlatformSettings readAll() {
     PlatformSettings s;
     auto& files = eng::FileLookup::instance();
-    if (auto path = files.resolve(kFileName)) {
-        std::ifstream in(*path, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        readFrom(text.str(), "the asset folder", s);
-    }
+    if (auto path = files.resolve(kFileName)) readFrom(*path, "the asset folder", s);
     // The data folder's copy lets one installation carry its own keys.
     if (!files.dataDir().empty()) {
-        std::ifstream in(files.dataDir() + "/" + kFileName, std::ios::binary);
-        if (in) {
-            std::stringstream text;
-            text << in.rdbuf();
-            readFrom(text.str(), "the data folder", s);
-        }
+        std::string local = files.dataDir() + "/" + kFileName;
+        std::error_code ec;
+        if (std::filesystem::exists(local, ec)) readFrom(local, "the data folder", s);
     }
     fromEnv("VANTARO_APPLOVIN_KEY", s.appLovinKey);
     fromEnv("VANTARO_STARTAPP_ID", s.startAppId);

@@ -1,6 +1,6 @@
 #pragma once
-// Addresses and keys of the outside services. They are settings, read from the config file
-// "config/platform.json" (asset root, then the data folder) and the environment; never logged.
+// Addresses and keys of the outside services. They are settings, read from "platform.plist" (in
+// the asset folder's data/, then in the data folder) and the environment; never logged.
 #include <string>
 
 struct PlatformSettings {

@@ -40,7 +40,7 @@ bool RatePopup::init() {
     panel->setPosition(bs.width / 2, bs.height / 2);
     panel->setScale(xf, yf);
     // The panel must not fade with the dimmed backdrop.
-    backdrop->setCascadeOpacity(false);
+    panel->setCascadeOpacity(false);
     backdrop->addChild(panel);
     eng::Size ps = panel->contentSize();
 
@@ -84,6 +84,11 @@ bool RatePopup::init() {
 
     isReviewRunning = true;
     return true;
+}
+
+void RatePopup::cleanup() {
+    if (!closing_) isReviewRunning = false;
+    eng::Layer::cleanup();
 }
 
 void RatePopup::onTouchBegan(eng::Touch* touch) {
