@@ -42,7 +42,11 @@ bool Level_Map::init() {
     keyListener_ = eng::Director::instance().events().add(std::move(keys), this);
 
     next_ = route::clampLevel(Which_Level);
-    if (next_ != Which_Level) ENG_LOG("level map: level %d is not on the route; showing %d", Which_Level, next_);
+    if (next_ != Which_Level) {
+        // Only a damaged store gets here: the ring offers the nearest level of the route.
+        ENG_LOG("level map: level %d is not on the route; showing %d", Which_Level, next_);
+        Which_Level = next_;
+    }
 
     buildRoute();
 
