@@ -38,6 +38,7 @@ Letterbox Letterbox::fit(int frameW, int frameH, int outW, int outH) {
 }
 
 std::unique_ptr<SdlRenderDevice> SdlRenderDevice::createForWindow(SDL_Window* window) {
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
     if (!r) r = SDL_CreateRenderer(window, -1, 0);
     if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
@@ -45,11 +46,14 @@ std::unique_ptr<SdlRenderDevice> SdlRenderDevice::createForWindow(SDL_Window* wi
         ENG_LOG("cannot create a renderer for the window: %s", SDL_GetError());
         return nullptr;
     }
-    SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(r, &info) == 0) ENG_LOG("renderer: %s", info.name);
     std::unique_ptr<SdlRenderDevice> d(new SdlRenderDevice());
     d->renderer_ = r;
     d->smooth_ = true;
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(r, &info) == 0) {
+        ENG_LOG("renderer: %s", info.name);
+        d->copyRects_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    }
     return d;
 }
 
@@ -61,6 +65,7 @@ std::unique_ptr<SdlRenderDevice> SdlRenderDevice::createOffscreen(int width, int
         ENG_LOG("cannot create an offscreen surface: %s", SDL_GetError());
         return nullptr;
     }
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
     if (!r) {
         ENG_LOG("cannot create the software renderer: %s", SDL_GetError());
@@ -71,6 +76,7 @@ std::unique_ptr<SdlRenderDevice> SdlRenderDevice::createOffscreen(int width, int
     d->renderer_ = r;
     d->surface_ = s;
     d->offscreen_ = true;
+    d->copyRects_ = true;
     if (!d->ensureTarget(std::max(width, 1), std::max(height, 1))) return nullptr;
     return d;
 }
@@ -201,6 +207,10 @@ void SdlRenderDevice::drawQuads(TextureId texture, BlendMode blend, const Vertex
             p.y = p.y * box_.scale + box_.offsetY;
         }
         v = scratch_.data();
+    }
+    if (!copyRects_) {
+        drawGeometry(t, v, quadCount);
+        return;
     }
     // Rectangles (rotated or not) go through the copy path, which the software renderer does far
     // faster; runs of anything else become one geometry call.

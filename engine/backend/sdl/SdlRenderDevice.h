@@ -77,6 +77,9 @@ private:
     // Filtering of scaled and turned images. The software renderer turns nearest-sampled images
     // twice as fast and then matches its own geometry path, so captures stay crisp and cheap.
     bool smooth_ = false;
+    // The software renderer copies rectangles twice as fast as it draws triangles; a GPU draws a
+    // whole batch of triangles in one call faster than one copy per quad.
+    bool copyRects_ = false;
     int targetW_ = 0, targetH_ = 0;
     int frameW_ = 0, frameH_ = 0;
     Letterbox box_;
