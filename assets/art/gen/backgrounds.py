@@ -161,11 +161,12 @@ def field_snow():
     s, rng = Svg(W, H), random.Random(303)
     s.add(rect(0, 0, W, H, 0, fill=s.vgrad("#f4f9fd", "#e4eff8")))
     spots(s, rng, 18, ["#d3e3f1", "#ffffff"], r=(60, 150), opacity=0.55, squash=0.5)
-    # drifts: soft blue shadows under bright ridges
-    for _ in range(10):
-        x, y = rng.uniform(0, W), rng.uniform(200, H)
-        s.add(path(blob(rng, x, y + 8, rng.uniform(50, 110), 18, n=8), fill="#c6d9ea", opacity=0.6))
-        s.add(path(blob(rng, x, y, rng.uniform(50, 100), 14, n=8), fill="#ffffff", opacity=0.9))
+    # wind ripples across the snow
+    for i in range(22):
+        y = 120 + i * 48 + rng.uniform(-10, 10)
+        pts = [(x, y + 10 * math.sin(x / 90.0 + i * 1.7)) for x in range(-40, W + 80, 90)]
+        s.add(path(smooth_open(pts), fill="none", stroke="#c4d7e8", stroke_width=rng.uniform(1.5, 3),
+                   opacity=0.55, stroke_linecap="round"))
     # a frozen pond
     s.add(path(blob(rng, 110, 1040, 120, 70, n=10, jitter=0.1), fill=s.vgrad("#cdeefc", "#9fd6f0"),
                stroke="#ffffff", stroke_width=6))
@@ -176,6 +177,23 @@ def field_snow():
     for off in (0, 10):
         s.add(path(smooth_open([(x, y + off) for x, y in pts]), fill="none", stroke="#c7d8e8", stroke_width=3,
                    opacity=0.8))
+    # snowy pines along the edges, rocks peeking out of the snow
+    for _ in range(26):
+        x = rng.choice([rng.uniform(-10, 70), rng.uniform(570, 650)])
+        y = rng.uniform(180, H)
+        r = rng.uniform(14, 22)
+        star = []
+        for k in range(16):
+            a = math.radians(k * 22.5)
+            rr = r if k % 2 == 0 else r * 0.55
+            star.append((x + rr * math.cos(a), y + rr * math.sin(a)))
+        s.add(circle(x + r * 0.3, y + r * 0.4, r, fill="#9fb8cf", opacity=0.35))
+        s.add(polygon(star, fill="#3f7f6a", stroke="#2a5a4a", stroke_width=1.5, stroke_linejoin="round"))
+        s.add(circle(x - r * 0.1, y - r * 0.1, r * 0.55, fill="#ffffff", opacity=0.9))
+    for _ in range(8):
+        x, y = rng.uniform(60, 580), rng.uniform(250, 1050)
+        s.add(path(blob(rng, x, y, 12, 8, n=7), fill="#8d97a3", stroke="#6b7480", stroke_width=1.5))
+        s.add(path(blob(rng, x - 2, y - 3, 9, 4, n=7), fill="#ffffff", opacity=0.95))
     # sparkles
     for _ in range(70):
         x, y, r = rng.uniform(0, W), rng.uniform(0, H), rng.uniform(1, 2.4)
@@ -254,6 +272,7 @@ def field_autumn():
     s.add(rect(0, 0, W, H, 0, fill="#b78a4a"))
     palette = [("#e7a54a", "#d48c33"), ("#c9783a", "#b3662c"), ("#e8c867", "#d6b14e"), ("#a89a4c", "#93863e"),
                ("#d9904a", "#c27b38")]
+    edges = []
     y = -30
     while y < H + 40:
         h = rng.uniform(170, 240)
@@ -263,12 +282,19 @@ def field_autumn():
             base, row = rng.choice(palette)
             field_rows(s, x + w / 2, y + h / 2, w - 14, h - 14, rng.uniform(-4, 4), base, row,
                        spacing=rng.choice([12, 16, 20]), width=5)
+            edges.append((x, y, w, h))
             x += w
         y += h
-    # hedgerows with orange and red crowns
-    for _ in range(46):
-        x, yy = rng.uniform(0, W), rng.uniform(0, H)
-        s.add(tree_top(x, yy, rng.uniform(9, 15), rng.choice(["#e0682a", "#f29a2e", "#c94a2a", "#d9b23a"])))
+    # hedgerows of orange and red crowns along some field edges
+    crowns = ["#e0682a", "#f29a2e", "#c94a2a", "#d9b23a"]
+    for x, y, w, h in edges:
+        if rng.random() < 0.45:
+            for k in range(rng.randint(3, 6)):
+                s.add(tree_top(x + w * (k + 0.5) / 6 + rng.uniform(-8, 8), y + rng.uniform(-3, 3),
+                               rng.uniform(9, 14), rng.choice(crowns)))
+        elif rng.random() < 0.3:
+            for k in range(rng.randint(2, 4)):
+                s.add(tree_top(x + rng.uniform(-3, 3), y + h * (k + 0.5) / 4, rng.uniform(9, 14), rng.choice(crowns)))
     tufts(s, rng, 120, "#7a5426", opacity=0.4)
     hud_shade(s)
     vignette(s)

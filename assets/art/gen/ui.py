@@ -284,15 +284,15 @@ def coins_button():
 # ------------------------------------------------------------------ coin shop
 
 def coin_shop_card():
-    w, h = 560, 700
+    # tall enough that its heading clears the offer tile the shop lays over its top
+    w, h = 560, 780
     s = Svg(w, h)
-    s.add(panel(s, 6, 36, w - 12, h - 44))
-    s.add(ribbon(s, w / 2, 40, 300, 68, P["orange"], "FREE COINS", 36))
-    # below the offer tile (tile at card y ~ 88..198): a pile of coins and a hint
-    for x, y, r in ((200, 470, 44), (280, 440, 52), (360, 470, 44), (240, 520, 40), (320, 520, 40)):
+    s.add(panel(s, 6, 40, w - 12, h - 48))
+    s.add(ribbon(s, w / 2, 36, 300, 64, P["orange"], "FREE COINS", 34))
+    for x, y, r in ((200, 430, 44), (280, 400, 52), (360, 430, 44), (240, 480, 40), (320, 480, 40)):
         s.add(group(coin(s, x, y, r), filter=s.shadow(0, 3, 2, 0.3)))
-    s.add(text(w / 2, 615, "Watch a video,", 30, fill="#51101a", stroke=None))
-    s.add(text(w / 2, 652, "earn 5 coins!", 30, fill="#51101a", stroke=None))
+    s.add(text(w / 2, 600, "Watch a video,", 30, fill="#51101a", stroke=None))
+    s.add(text(w / 2, 638, "earn 5 coins!", 30, fill="#51101a", stroke=None))
     return s.render()
 
 
@@ -300,7 +300,6 @@ def offer_tile():
     w, h = 520, 110
     s = Svg(w, h)
     s.add(glossy_body(s, 4, 4, w - 8, h - 10, 30, P["blue"]))
-    s.add(rect(396, 16, 104, 76, 20, fill="#000000", opacity=0.15))
     return s.render()
 
 
@@ -312,17 +311,17 @@ def coin_stack():
 
 
 def media_icon(frame):
-    s = Svg(88, 72)
+    s = Svg(68, 58)
     glow = frame == 2
-    s.add(group([rect(6, 8, 76, 54, 14, fill=s.vgrad("#ff7a6a", "#d8322a"), stroke=INK, stroke_width=3.5),
-                 polygon([(35, 20), (56, 35), (35, 50)], fill="#ffffff", stroke=INK, stroke_width=3,
+    s.add(group([rect(5, 7, 58, 42, 11, fill=s.vgrad("#ff7a6a", "#d8322a"), stroke=INK, stroke_width=3),
+                 polygon([(27, 17), (43, 28), (27, 39)], fill="#ffffff", stroke=INK, stroke_width=2.5,
                          stroke_linejoin="round"),
-                 rect(14, 12, 60, 10, 5, fill="#ffffff", opacity=0.3)], filter=s.shadow(0, 2, 1.5, 0.3)))
+                 rect(11, 10, 46, 8, 4, fill="#ffffff", opacity=0.3)], filter=s.shadow(0, 2, 1.5, 0.3)))
     if glow:
         for a in range(0, 360, 45):
-            x = 44 + 40 * math.cos(math.radians(a))
-            y = 35 + 34 * math.sin(math.radians(a))
-            s.add(path(rounded_star_path(x, y, 5, 2, n=4, rot=0), fill="#ffffff"))
+            x = 34 + 31 * math.cos(math.radians(a))
+            y = 28 + 26 * math.sin(math.radians(a))
+            s.add(path(rounded_star_path(x, y, 4, 1.6, n=4, rot=0), fill="#ffffff"))
     return s.render()
 
 
