@@ -5,6 +5,7 @@
 #include "app/Events.h"
 #include "audio/Audio.h"
 #include "base/Log.h"
+#include "gameplay/Play_area.h"
 #include "platform/CommanBridge.h"
 #include "scene/ParticleSystem.h"
 #include "scene/Sprite.h"
@@ -13,11 +14,6 @@
 #include "screens/ScreenKit.h"
 #include "shell/GameState.h"
 #include "shell/Layout.h"
-// The play area comes with the gameplay; until it is part of the build a chosen level only logs.
-#if __has_include("gameplay/Play_area.h")
-#include "gameplay/Play_area.h"
-#define VANTARO_HAS_PLAY_AREA 1
-#endif
 
 using eng::Vec2;
 namespace route = level_route;
@@ -183,9 +179,5 @@ void Level_Map::goHome() {
 void Level_Map::startPlay() {
     if (leaving_) return;
     leaving_ = true;
-#ifdef VANTARO_HAS_PLAY_AREA
     eng::Director::instance().replaceSceneFade(Play_area::createScene(), 0.5f);
-#else
-    ENG_LOG("level %d: no play area in this build", Which_Level);
-#endif
 }

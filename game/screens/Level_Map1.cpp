@@ -8,6 +8,7 @@
 #include "app/Events.h"
 #include "audio/Audio.h"
 #include "base/Log.h"
+#include "gameplay/Play_area.h"
 #include "platform/CommanBridge.h"
 #include "scene/ParticleSystem.h"
 #include "scene/ScrollView.h"
@@ -17,11 +18,6 @@
 #include "screens/ScreenKit.h"
 #include "shell/GameState.h"
 #include "shell/Layout.h"
-// The play area comes with the gameplay; until it is part of the build a chosen level only logs.
-#if __has_include("gameplay/Play_area.h")
-#include "gameplay/Play_area.h"
-#define VANTARO_HAS_PLAY_AREA 1
-#endif
 #include "shell/PrefKeys.h"
 #include "storage/PreferenceStore.h"
 
@@ -215,9 +211,5 @@ void Level_Map1::goHome() {
 void Level_Map1::startPlay() {
     if (leaving_) return;
     leaving_ = true;
-#ifdef VANTARO_HAS_PLAY_AREA
     eng::Director::instance().replaceSceneFade(Play_area::createScene(), 0.5f);
-#else
-    ENG_LOG("level %d: no play area in this build", Which_Level);
-#endif
 }
