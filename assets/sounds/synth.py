@@ -279,7 +279,7 @@ def synthesise(name, out, tmp, run=_default_run):
         wav = os.path.join(tmp, "music.wav")
         compose_music(wav)
         return run([SOX, wav, "-r", str(RATE), "-c", "2", "-C", "160", out, "reverb", "45", "50", "85", "100", "12",
-                    "norm", "-2", "fade", "0.01"])
+                    "norm", "-6", "fade", "0.01"])
     if name not in RECIPES:
         return ["no recipe for %s" % name]
     for step in RECIPES[name]:
