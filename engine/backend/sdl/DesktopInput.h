@@ -25,6 +25,8 @@ public:
     /// False when the event asks the program to end.
     bool handle(const SDL_Event& e);
     bool inBackground() const { return background_; }
+    /// Whether the window asked to be drawn again since the last call (it was uncovered).
+    bool takeExposed() { bool e = exposed_; exposed_ = false; return e; }
 
     /// A window position (mouse coordinates) in frame pixels.
     void windowToFrame(float wx, float wy, float& fx, float& fy) const;
@@ -43,6 +45,7 @@ private:
     std::map<int64_t, Finger> fingers_;
     int nextFinger_ = 1;
     bool background_ = false;
+    bool exposed_ = false;
 };
 
 }  // namespace eng

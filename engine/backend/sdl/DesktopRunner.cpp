@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "DesktopInput.h"
 #include "Offscreen.h"
@@ -98,8 +99,8 @@ int runDesktop(Application& app, const DesktopOptions& opts) {
     SdlPlatform platform;
     platform.setWindow(window);
     director.setPlatform(&platform);
-    SdlAudioDevice audio;
-    Audio::instance().setDevice(&audio);
+    auto audio = std::make_unique<SdlAudioDevice>();
+    Audio::instance().setDevice(audio.get());
     director.setRenderDevice(device.get());
     int outW = 0, outH = 0;
     device->outputSize(outW, outH);
@@ -133,7 +134,15 @@ int runDesktop(Application& app, const DesktopOptions& opts) {
             Uint64 now = SDL_GetPerformanceCounter();
             double dt = double(now - last) / double(freq);
             last = now;
-            if (!director.isLoopRunning()) continue;
+            if (!director.isLoopRunning()) {
+                // Stopped, the last frame still has to show when the window is uncovered or resized.
+                if (input.takeExposed()) {
+                    director.render(*device);
+                    device->present();
+                }
+                continue;
+            }
+            input.takeExposed();
             // A long stall (a dragged window, a slow load) is not replayed as one huge step.
             director.tick(float(std::min(dt, 0.1)));
             director.render(*device);
@@ -152,6 +161,7 @@ int runDesktop(Application& app, const DesktopOptions& opts) {
     director.textures().clear();
     director.setRenderDevice(nullptr);
     director.setPlatform(nullptr);
+    audio.reset();
     device.reset();
     SDL_DestroyWindow(window);
     SDL_Quit();

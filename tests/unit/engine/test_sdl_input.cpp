@@ -166,6 +166,10 @@ TEST_F(DesktopInputTest, LeavingTheWindowIsTheBackgroundAndComingBackTheForegrou
     // The finger that was down when the window was left is cancelled, not left hanging.
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[1].phase, "cancelled");
+    EXPECT_FALSE(input.takeExposed());
+    input.handle(window(SDL_WINDOWEVENT_EXPOSED));
+    EXPECT_TRUE(input.takeExposed());
+    EXPECT_FALSE(input.takeExposed());
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     EXPECT_FALSE(input.handle(quit));
