@@ -1,0 +1,263 @@
+#!/usr/bin/env python3
+"""Records the play scenarios that steer planes: landing.vts, waves.vts, crash.vts, coin.vts.
+
+Their coordinates follow from the fixture levels (tests/fixtures/levels) and seed 1. When a
+change shifts the random draws, and with them where the planes fly, record them again:
+
+    python3 tests/scenarios/play/record.py BUILD_DIR [landing waves crash coin]
+
+It plays `vantaro --headless --script -` as a player would (look, then drag from a plane to
+where it should go), and writes each script with the checks it makes next to this file.
+"""
+
+import json
+import math
+import os
+import subprocess
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+SLOT = {(0, 180, 202): 1, (255, 206, 67): 2, (252, 0, 39): 3}
+ARGS = "#! args: --assets ../../../fixtures/levels/assets"
+
+
+class Game:
+    def __init__(self, build):
+        assets = os.path.join(build, "tests", "fixtures", "levels", "assets")
+        self.data = tempfile.TemporaryDirectory()
+        self.p = subprocess.Popen(
+            [os.path.join(build, "app", "vantaro"), "--headless", "--data-dir", self.data.name, "--seed", "1",
+             "--epoch-ms", "1798000000000", "--screen", "640x1136", "--assets", assets, "--script", "-"],
+            stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True, bufsize=1)
+        self.lines = []
+
+    def send(self, line, record=True):
+        """Runs one command (or several, one a line) and returns what they printed."""
+        if record:
+            self.lines.extend(line.split("\n"))
+        self.p.stdin.write(line + "\n")
+        self.p.stdin.write("echo sync\n")
+        self.p.stdin.flush()
+        out = []
+        while True:
+            got = self.p.stdout.readline()
+            if not got:
+                raise SystemExit("vantaro ended after: " + " / ".join(self.lines[-3:]))
+            j = json.loads(got)
+            if j.get("echo") == "sync":
+                return out
+            out.append(j)
+
+    def note(self, text):
+        self.lines.append("# " + text)
+
+    def check(self, inspect, *expects):
+        """Adds an inspection and its expects, after making sure they hold now."""
+        # Sent together: an expect checks what the command right before it printed. A failed
+        # expect ends the driver, and send() with it.
+        self.send("\n".join([inspect] + ["expect " + e for e in expects]))
+
+    def look(self):
+        return self.send("dump", record=False)[0]["nodes"]
+
+    def field(self):
+        nodes = self.look()
+        layer = next(n for n in nodes if n["class"] == "Play_area")
+        game = next(n for n in nodes if n["parent"] == layer["id"] and n["type"] == "Layer")
+        planes = [n for n in nodes if n["parent"] == game["id"] and (n["image"] or "").startswith("Use_Plane_")]
+        targets = {SLOT[tuple(n["color"])]: n for n in nodes
+                   if n["parent"] == game["id"] and n["tag"] == 5000 and n["image"] == "DOT.png"}
+        coins = [n for n in nodes if n["parent"] == game["id"] and n["tag"] == 2011]
+        return planes, targets, coins
+
+    def draw(self, start, end, beyond=0, step=15):
+        """A line from start toward end (and `beyond` further), one move a frame."""
+        px, py = start
+        dx, dy = end[0] - px, end[1] - py
+        length = math.hypot(dx, dy)
+        ux, uy = dx / length, dy / length
+        total = length + beyond
+        steps = max(4, int(total / step))
+        self.send("down %.1f %.1f" % (px, py))
+        for i in range(1, steps + 1):
+            d = total * i / steps
+            self.send("frames 1")
+            self.send("move %.1f %.1f" % (px + ux * d, py + uy * d))
+        self.send("frames 1")
+        self.send("up %.1f %.1f" % (px + ux * total, py + uy * total))
+
+    def wait_until(self, ready, limit=60 * 60):
+        """Runs frames until ready(planes, targets, coins) gives something; records the frames."""
+        waited = 0
+        while waited < limit:
+            got = ready(*self.field())
+            if got:
+                if waited:
+                    self.lines.append("frames %d" % waited)
+                return got
+            self.send("frames 1", record=False)
+            waited += 1
+        raise SystemExit("waited %d frames in vain" % limit)
+
+    def write(self, name, header):
+        path = os.path.join(HERE, name + ".vts")
+        with open(path, "w") as f:
+            f.write(ARGS + "\n")
+            f.write("".join("# %s\n" % h for h in header))
+            f.write("# Recorded by record.py: coordinates follow from the fixture levels and seed 1.\n")
+            f.write("\n".join(self.lines) + "\n")
+        print("wrote", path)
+
+
+def inside(n, margin=0):
+    x, y = n["world"]
+    return (90 + margin < x < 550 - margin and 200 + margin < y < 960 - margin and n["scale"][0] > 0.9
+            and n["color"] == [255, 255, 255] and n["name"] != "First")
+
+
+def plane_count_check(g, image, n):
+    g.check("find image=%s" % image, "nodes.# == %d" % n)
+
+
+def record_landing(build):
+    g = Game(build)
+    g.send("play 4")
+    g.note("Level 4 of the fixture file: one plane to land on runway 1.")
+    p = g.wait_until(lambda planes, t, c: next((x for x in planes if inside(x)), None))
+    planes, targets, _ = g.field()
+    target = targets[1]
+    g.note("The plane has entered the field; a line from it onto runway 1's target, and on a bit.")
+    g.draw(p["world"], target["world"], beyond=90)
+    g.check("find image=Use_Plane_1.png", "nodes[0].color == [150, 150, 150]", "nodes[0].name == Second")
+    g.check("audio", 'effects ~ "thread in button.mp3"')
+    g.note("Grey and locked: its path ends with the runway's ten guide dots (order 5, runway colour).")
+    g.check("find tag=10000", "nodes.# >= 10", "nodes[-1].z == 5", "nodes[-1].color == [0, 180, 202]")
+    # Run to the landing, frame by frame, to know its frame.
+    landed = g.wait_until(lambda planes, t, c: next((x for x in planes if x["scale"][0] == 0), None))
+    g.note("Landed: shrunk to nothing and parked far outside; the counter reads 1 / 1.")
+    g.check("find image=Use_Plane_1.png", "nodes[0].scale == [0, 0]", "nodes[0].pos[0] >= 9000",
+            "nodes[0].name == DK")
+    g.check("find type=Label text=\"1 / 1\"", "nodes.# == 1")
+    g.check("audio", 'effects ~ "airplane_landing.mp3"', 'effects[-1] == "vegetable sparkle 3.mp3"')
+    g.check("find tag=10000", "nodes.# == 0")
+    g.note("The completed result one second later.")
+    g.send("log")
+    g.send("frames 59")
+    g.check("log", "log.# == 0")
+    g.send("frames 1")
+    g.check("log", 'log == ["View_Complate(1)"]')
+    del landed
+    g.write("landing", ["Dragging from a plane onto its runway's target locks it; it flies the",
+                        "approach and lands: the landing sound, the counter, then the completed result."])
+
+
+def record_waves(build):
+    g = Game(build)
+    g.send("play 11")
+    g.note("Level 11 of the fixture file: twelve planes on one runway.")
+    g.note("The first plane at 1 s, then the first timer: up to 8 more, 2 s apart.")
+    for n in range(1, 5):
+        p = g.wait_until(lambda planes, t, c: next((x for x in planes if inside(x, 20)), None))
+        _, targets, _ = g.field()
+        g.note("Landing %d: a line from a plane in the field onto the runway." % n)
+        g.draw(p["world"], targets[1]["world"], beyond=90)
+        g.check("find type=Label text=\"%d / 12\"" % (n - 1), "nodes.# == 1")
+        want = "%d / 12" % n
+
+        def counted(planes, t, c, want=want):
+            nodes = g.send("find type=Label text=\"%s\"" % want, record=False)[0]["nodes"]
+            return bool(nodes)
+        g.wait_until(counted)
+    planes, _, _ = g.field()
+    made = len(planes)
+    g.note("The fourth landing restarts the spawner: 9 runs, 2 s apart, the first 2 s from now.")
+    g.check("find type=Label text=\"4 / 12\"", "nodes.# == 1")
+    plane_count_check(g, "Use_Plane_1.png", made)
+    g.send("frames 118")
+    plane_count_check(g, "Use_Plane_1.png", made)
+    g.send("frames 2")
+    plane_count_check(g, "Use_Plane_1.png", made + 1)
+    g.send("wait 16")
+    plane_count_check(g, "Use_Plane_1.png", made + 9)
+    g.send("wait 10")
+    plane_count_check(g, "Use_Plane_1.png", made + 9)
+    g.write("waves", ["With twelve planes to land, the fourth landing restarts the spawner for nine",
+                      "more runs 2 s apart (whatever the first timer had left is dropped)."])
+
+
+def record_crash(build):
+    g = Game(build)
+    g.send("play 8")
+    g.note("Level 8 of the fixture file: two planes, one runway.")
+    def on_screen(x):
+        return 60 < x["world"][0] < 580 and 150 < x["world"][1] < 1050 and x["name"] != "First"
+    both = g.wait_until(lambda planes, t, c: [x for x in planes if on_screen(x)] if
+                        len([x for x in planes if on_screen(x)]) == 2 else None)
+    a, b = both
+    g.note("Both planes inside the field: steer the first into the second, then the second back.")
+    g.draw(a["world"], b["world"], beyond=60)
+    planes, _, _ = g.field()
+    b2 = min(planes, key=lambda x: math.dist(x["world"], b["world"]))
+    g.draw(b2["world"], a["world"], beyond=60)
+    g.send("audio")
+    g.send("log")
+
+    def frozen(planes, t, c):
+        nodes = g.look()
+        return next(n for n in nodes if n["parent"] == 1 and n["type"] == "Layer")["paused"]
+    g.wait_until(frozen)
+    g.note("They crashed: the failure is reported, the burst runs where they met, the field is frozen.")
+    g.check("log", 'log ~ "View_Complate(2)"')
+    g.check("dump", "nodes[2].parent == 1", "nodes[2].type == Layer", "nodes[2].paused == true")
+    g.check("find type=Particles", "nodes[1].parent == 1", "nodes[1].pos != [365, 555]")
+    g.check("audio", 'effects[-1] == "ball_hit_01.mp3"')
+    g.check("find image=Use_Plane_1.png", "nodes[0].paused == true", "nodes[1].paused == true")
+    g.send("wait 0.2")
+    g.check("audio", 'effects == ["bomb blast.mp3"]')
+    g.send("wait 2")
+    g.note("Still frozen, and failed only once.")
+    g.check("log", "log.# == 0")
+    g.write("crash", ["Two planes steered into each other inside the field crash: the failed result is",
+                      "asked for, the crash sounds play, the field freezes."])
+
+
+def record_coin(build):
+    g = Game(build)
+    g.send("play 8")
+    g.note("Level 8 of the fixture file; the first coin comes at 3 s.")
+    g.send("wait 3")
+    coin = g.wait_until(lambda planes, t, c: c[0] if c else None)
+    p = g.wait_until(lambda planes, t, c: next((x for x in planes if inside(x)), None))
+    _, _, coins = g.field()
+    g.note("A line from a plane through the coin.")
+    g.draw(p["world"], coins[0]["world"], beyond=120)
+    del coin
+    g.send("audio", record=False)
+    g.lines.append("audio")
+
+    def picked(planes, t, c):
+        return g.send("state", record=False)[0]["Coin_Total"] == 1
+    g.wait_until(picked)
+    g.note("Picked up: one coin, stored at once; the back coin is gone.")
+    g.check("state", "Coin_Total == 1")
+    g.check("prefs", 'Coin_Total == {"type": "int", "value": 1}')
+    g.check("audio", 'effects ~ "fruit sparkle.mp3"')
+    g.check("find tag=2010", "nodes.# == 0")
+    g.send("wait 1")
+    g.note("The coin has flown to the HUD, and counted once.")
+    g.check("state", "Coin_Total == 1")
+    g.check("find tag=2011", "nodes.# == 0")
+    g.check("find type=Label text=1", "nodes.# == 1")
+    g.write("coin", ["A coin flown through adds exactly one coin to \"Coin_Total\", stored at once."])
+
+
+def main():
+    build = sys.argv[1]
+    which = sys.argv[2:] or ["landing", "waves", "crash", "coin"]
+    for w in which:
+        globals()["record_" + w](build)
+
+
+if __name__ == "__main__":
+    main()
