@@ -171,6 +171,29 @@ public:
     eng::Sprite* videoCloseButton = nullptr;
     eng::Sprite* videoWatchButton = nullptr;
     bool videoPopupOpen = false;
+
+    eng::Sprite* resultBadge = nullptr;
+
+    /// Score lines of a result: the level bonus and the total bonus for `landed` planes down.
+    static int levelBonus(bool completed, int landed);
+    static int totalBonus(bool completed, int landed);
+
+private:
+    /// Which_Level + 1 as the next level of the route; finishing the route turns on free choice.
+    void advanceProgression();
+    /// Which_Level + 1 as the level last reached in free-choice mode.
+    void advanceFreeChoice();
+    void pressEffect(eng::Node* button);
+    /// "Poup_Rounded.png" in a panel with the level number centred in it.
+    eng::Label* addBadge(eng::Node* panel, eng::Vec2 at, float smallFont, float largeFont, eng::Sprite** badgeOut);
+    void closePausePopupAtOnce();
+    void closeVideoPopup();
+    void onResultTouch(eng::Vec2 world);
+    void onPauseTouch(eng::Vec2 world);
+    void onVideoTouch(eng::Vec2 world);
+    void shareScreenshot();
+
+public:
     // ==== end of the popups ==================================================================
 
     eng::KeyListener* keyListener = nullptr;
