@@ -19,6 +19,7 @@ PKGS=(
   libsdl2-ttf-dev
   libsdl2-mixer-dev
   xvfb
+  openjdk-17-jdk-headless
   xauth
   imagemagick
   xdotool
