@@ -3,6 +3,7 @@
 #include "scene/ProgressBar.h"
 #include "scene/Scene.h"
 #include "scene/Sprite.h"
+#include "shell/GameState.h"
 #include "shell/Layout.h"
 
 namespace screens {
@@ -11,6 +12,8 @@ LoadingArt buildLoadingArt(eng::Layer* screen) {
     LoadingArt a;
     a.background = eng::Sprite::create("SP_Bg.png");
     a.background->setPosition(layout::screenPoint(320, 568));
+    // Stretched over the whole visible area, so tall and wide screens show no bare edges.
+    a.background->setScale(BackgroundScale);
     screen->addChild(a.background, 0);
 
     a.gameArea = layout::gameAreaLayer();

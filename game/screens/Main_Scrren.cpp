@@ -87,7 +87,8 @@ void Main_Scrren::buildItems() {
 
     background_ = eng::Sprite::create("mainscreen_Background.png");
     background_->setPosition(layout::screenPoint(320, 568));
-    background_->setScale(layout::rx(), layout::ry());
+    // Stretched over the whole visible area, so tall and wide screens show no bare edges.
+    background_->setScale(layout::rx() * BackgroundScale, layout::ry() * BackgroundScale);
     addChild(background_, 0);
 
     title_ = eng::Sprite::create("mainscreen_title.png");
