@@ -118,8 +118,8 @@ void Play_area::View_Complate(int result) {
         return;
     }
 
+    ENG_LOG("View_Complate(%d)", result);
     const bool completed = result == 1;
-    const int level = Which_Level;
     const float rx = layout::rx(), ry = layout::ry(), s = layout::scale();
     if (pausePopupOpen) closePausePopupAtOnce();
 
@@ -205,8 +205,7 @@ void Play_area::View_Complate(int result) {
         resultPanel->addChild(button);
         resultButtons[k] = button;
     }
-    ENG_LOG("level %d %s: %d of %d planes, total bonus %d, score total %d", level,
-            completed ? "completed" : "failed", landed, planeTotal, bonus, Total_Score);
+
 }
 
 void Play_area::onResultTouch(Vec2 world) {
