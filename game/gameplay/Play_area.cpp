@@ -43,6 +43,8 @@ bool Play_area::init() {
     touches->onBegan = [this](const std::vector<Touch*>& t) { onTouchesBegan(t); };
     touches->onMoved = [this](const std::vector<Touch*>& t) { onTouchesMoved(t); };
     touches->onEnded = [this](const std::vector<Touch*>& t) { onTouchesEnded(t); };
+    // A touch the system takes away ends the line like a lifted finger, so no plane stays picked.
+    touches->onCancelled = [this](const std::vector<Touch*>& t) { onTouchesEnded(t); };
     touchListener = events.add(std::move(touches), this);
     auto keys = std::make_unique<KeyListener>();
     keys->onReleased = [this](KeyCode k) { onKeyReleased(k); };

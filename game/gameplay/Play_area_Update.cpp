@@ -73,7 +73,9 @@ void Play_area::crash(int i) {
     crashedThisFrame_ = true;
     unscheduleUpdate();
     pauseNodeAndDescendants(gameLayer);
-    crashBurst->setPosition(planes[i]->position());
+    // The burst hangs on the play layer, the plane on the game layer: on screens where the game
+    // area is offset the plane's own coordinates would put the burst beside it.
+    crashBurst->setPosition(convertToNodeSpace(gameLayer->convertToWorldSpace(planes[i]->position())));
     crashBurst->resetSystem();
     Audio::instance().stopAllEffects();
     Audio::instance().playEffect("ball_hit_01.mp3");

@@ -81,6 +81,7 @@ protected:
         dir_ = mkdtemp(pattern);
         makeAssetRoot(dir_ + "/assets");
         eng::FileLookup::instance().setRoot(dir_ + "/assets");
+        eng::Director::instance().textures().clear();  // sizes come from this root's images
         eng::PreferenceStore::instance().open(dir_ + "/preferences.json");
         eng::Random::seed(7);
         Coin_Total = 0;
