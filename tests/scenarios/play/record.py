@@ -147,6 +147,7 @@ def record_landing(build):
     g.check("log", "log.# == 0")
     g.send("frames 1")
     g.check("log", 'log == ["View_Complate(1)"]')
+    g.check("find type=Label text=COMPLETED", "nodes.# == 1")
     del landed
     g.write("landing", ["Dragging from a plane onto its runway's target locks it; it flies the",
                         "approach and lands: the landing sound, the counter, then the completed result."])
@@ -209,6 +210,7 @@ def record_crash(build):
     g.wait_until(frozen)
     g.note("They crashed: the failure is reported, the burst runs where they met, the field is frozen.")
     g.check("log", 'log ~ "View_Complate(2)"')
+    g.check("find type=Label text=FAILED", "nodes.# == 1")
     g.check("dump", "nodes[2].parent == 1", "nodes[2].type == Layer", "nodes[2].paused == true")
     g.check("find type=Particles", "nodes[1].parent == 1", "nodes[1].pos != [365, 555]")
     g.check("audio", 'effects[-1] == "ball_hit_01.mp3"')

@@ -253,6 +253,7 @@ TEST_F(PlayAreaTest, DrawingOntoTheRunwayTargetLocksThePlaneAndItLands) {
     EXPECT_EQ(loggedCount("View_Complate(1)"), 0);
     frames(1);
     EXPECT_EQ(loggedCount("View_Complate(1)"), 1) << "the completed result 1 s after the last landing";
+    EXPECT_TRUE(area->resultPopupOpen);
 }
 
 TEST_F(PlayAreaTest, TapTurnsThePlaneAndLeavesNoPathAndALockedPlaneCanBeTakenBack) {
@@ -319,6 +320,7 @@ TEST_F(PlayAreaTest, TwoPlanesTooCloseInsideTheFieldCrashAndFreezeIt) {
     frames(1);  // markers shown: the crash boxes meet
     EXPECT_TRUE(area->warningMarkers[1]->isVisible());
     EXPECT_EQ(loggedCount("View_Complate(2)"), 1);
+    EXPECT_TRUE(area->resultPopupOpen);
     EXPECT_TRUE(area->crashBurst->isActive());
     EXPECT_TRUE(area->gameLayer->isPaused());
     EXPECT_TRUE(area->planes[1]->isPaused());
