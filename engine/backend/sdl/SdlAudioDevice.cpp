@@ -82,7 +82,12 @@ bool SdlAudioDevice::isMusicPlaying() const { return open_ && Mix_PlayingMusic()
 Mix_Chunk* SdlAudioDevice::chunk(const std::string& path) {
     auto it = chunks_.find(path);
     if (it != chunks_.end()) return it->second;
-    Mix_Chunk* c = Mix_LoadWAV(path.c_str());
+    // The stream is closed here: Mix_LoadWAV leaks its own when the file is not a sound.
+    Mix_Chunk* c = nullptr;
+    if (SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb")) {
+        c = Mix_LoadWAV_RW(rw, 0);
+        SDL_RWclose(rw);
+    }
     if (!c) ENG_LOG("cannot load sound '%s': %s", path.c_str(), Mix_GetError());
     chunks_[path] = c;  // a broken file is not reloaded on every play
     return c;
