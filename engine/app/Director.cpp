@@ -28,6 +28,19 @@ Texture* Director::whiteTexture() {
     return white_.get();
 }
 
+void Director::trackTexture(Texture* t, bool alive) {
+    if (alive) { liveTextures_.push_back(t); return; }
+    auto it = std::find(liveTextures_.rbegin(), liveTextures_.rend(), t);
+    if (it != liveTextures_.rend()) liveTextures_.erase(std::next(it).base());
+}
+
+void Director::releaseDevice(RenderDevice* d) {
+    if (!d) return;
+    for (Texture* t : liveTextures_) t->forgetDevice(*d);
+    if (device_ == d) device_ = nullptr;
+    if (offscreen_ == d) offscreen_ = nullptr;
+}
+
 void Director::setFrameSize(Size pixels) {
     frameSize_ = pixels;
     visible_ = pixels;

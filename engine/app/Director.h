@@ -44,6 +44,10 @@ public:
     /// Makes an offscreen device on demand (headless screen capture).
     void setOffscreenDeviceFactory(std::function<RenderDevice*()> f) { offscreenFactory_ = std::move(f); }
     void setRenderDevice(RenderDevice* d) { device_ = d; }
+    /// Call before destroying a device: every texture forgets its handle on it.
+    void releaseDevice(RenderDevice* d);
+    /// Textures register themselves so a device can be released safely.
+    void trackTexture(Texture* t, bool alive);
     RenderDevice* renderDevice() const { return device_; }
 
     Scheduler& scheduler() { return scheduler_; }
@@ -135,6 +139,7 @@ private:
     EventDispatcher events_;
     TextureCache textures_;
     std::shared_ptr<Texture> white_;
+    std::vector<Texture*> liveTextures_;
     RenderQueue queue_;
 
     std::string viewName_;

@@ -12,13 +12,23 @@ namespace eng {
 Texture::Texture(std::string name, std::string path, int width, int height, bool placeholder)
     : name_(std::move(name)), path_(std::move(path)), width_(width), height_(height), placeholder_(placeholder) {
     if (placeholder_) pixels_ = TextureCache::placeholderImage(width, height);
+    Director::instance().trackTexture(this, true);
 }
 
 Texture::Texture(std::string name, Image pixels)
-    : name_(std::move(name)), width_(pixels.width), height_(pixels.height), pixels_(std::move(pixels)) {}
+    : name_(std::move(name)), width_(pixels.width), height_(pixels.height), pixels_(std::move(pixels)) {
+    Director::instance().trackTexture(this, true);
+}
 
 Texture::~Texture() {
+    Director::instance().trackTexture(this, false);
     if (device_ && id_) device_->destroyTexture(id_);
+}
+
+void Texture::forgetDevice(RenderDevice& device) {
+    if (device_ != &device) return;
+    device_ = nullptr;
+    id_ = 0;
 }
 
 void Texture::setPixels(Image pixels) {

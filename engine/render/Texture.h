@@ -24,6 +24,8 @@ public:
     TextureId deviceTexture(RenderDevice& device);
     /// Replaces the pixels (label text changed); the next draw uploads them once.
     void setPixels(Image pixels);
+    /// The device is going away: drop the handle without touching the device (it frees its own).
+    void forgetDevice(RenderDevice& device);
 
 private:
     std::string name_, path_;

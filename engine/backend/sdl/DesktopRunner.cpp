@@ -159,7 +159,7 @@ int runDesktop(Application& app, const DesktopOptions& opts) {
     Audio::instance().setDevice(nullptr);
     director.reset();
     director.textures().clear();
-    director.setRenderDevice(nullptr);
+    director.releaseDevice(device.get());
     director.setPlatform(nullptr);
     audio.reset();
     device.reset();

@@ -76,3 +76,37 @@ TEST_F(NodeTest, TopMostListenerHearsFirstAndPausedOrDisabledHearNothing) {
     tap();
     EXPECT_TRUE(heard.empty());
 }
+
+namespace {
+// Counts what a device is asked to do; destroying it with live textures must be safe once released.
+class CountingDevice : public RenderDevice {
+public:
+    TextureId createTexture(const Image&) override { ++created; return TextureId(created); }
+    void destroyTexture(TextureId) override { ++destroyed; }
+    void beginFrame(int, int, Color4B) override {}
+    void setClip(int, int, int, int) override {}
+    void drawQuads(TextureId, BlendMode, const Vertex*, size_t n) override { quads += n; }
+    void endFrame() override {}
+    bool readPixels(Image&) override { return false; }
+    uint64_t texturesCreated() const override { return created; }
+    uint64_t created = 0, destroyed = 0, quads = 0;
+};
+}  // namespace
+
+TEST_F(NodeTest, ReleasedDeviceIsNeverTouchedAgainAndTexturesMoveToTheNextOne) {
+    auto& d = Director::instance();
+    auto* layer = ColorLayer::create({10, 20, 30, 255});
+    scene->addChild(layer);
+    auto first = std::make_unique<CountingDevice>();
+    d.render(*first);
+    EXPECT_EQ(first->created, 1u);
+    d.releaseDevice(first.get());
+    uint64_t destroyedBefore = first->destroyed;
+    first.reset();
+    CountingDevice second;
+    d.render(second);
+    EXPECT_EQ(second.created, 1u) << "the texture uploads again to the new device";
+    EXPECT_GE(second.quads, 1u);
+    EXPECT_EQ(destroyedBefore, 0u);
+    d.releaseDevice(&second);
+}
