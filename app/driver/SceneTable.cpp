@@ -7,6 +7,9 @@
 #include "screens/Loading_Screen.h"
 #include "screens/Main_Scrren.h"
 #include "screens/SplashScreen.h"
+#include "economy/Shop_Screen.h"
+#include "economy/Daily_Coin.h"
+#include "economy/Coin_Shop_Screen.h"
 
 const std::vector<SceneEntry>& sceneTable() {
     // { class name as the game sets it, its scene factory, pushed in the game? }
@@ -17,6 +20,9 @@ const std::vector<SceneEntry>& sceneTable() {
         {"Level_Map", &Level_Map::createScene, false},
         {"Level_Map1", &Level_Map1::createScene, false},
         {"Play_area", &Play_area::createScene, false},
+        {"Shop_Screen", &Shop_Screen::createScene, true},
+        {"Daily_Coin", &Daily_Coin::createScene, true},
+        {"Coin_Shop_Screen", &Coin_Shop_Screen::createScene, true},
     };
     return table;
 }
