@@ -1,6 +1,5 @@
 #include "economy/Daily_Coin.h"
 
-#include <cstdio>
 
 #include "action/Action.h"
 #include "app/Director.h"
