@@ -8,6 +8,7 @@
 #include "economy/Coin_Shop_Screen.h"
 #include "economy/EconomyKit.h"
 #include "platform/AdNetwork.h"
+#include "scene/Label.h"
 #include "scene/Sprite.h"
 #include "shell/GameState.h"
 #include "shell/Layout.h"
