@@ -10,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -215,8 +216,9 @@ TEST_F(HttpTest, ManyRequestsAndOneSentFromACompletion) {
     HttpRequest slow;
     slow.url = url("/slow");
     slow.timeoutMs = 20000;
-    bool slowDone = false;
-    http.send(slow, [&](const HttpResponse&) { slowDone = true; });
+    // Completed in TearDown, after this frame is gone: the flag must outlive it.
+    auto slowDone = std::make_shared<bool>(false);
+    http.send(slow, [slowDone](const HttpResponse&) { *slowDone = true; });
     for (int i = 0; i < 20; ++i) {
         http.send(req, [&](const HttpResponse& r) {
             EXPECT_EQ(r.status, 200);
@@ -230,7 +232,7 @@ TEST_F(HttpTest, ManyRequestsAndOneSentFromACompletion) {
     }
     EXPECT_EQ(done, 20);
     EXPECT_EQ(chained, 1);
-    EXPECT_FALSE(slowDone);
+    EXPECT_FALSE(*slowDone);
     EXPECT_EQ(http.pending(), 1);
 }
 
