@@ -8,6 +8,8 @@
 #include "audio/Audio.h"
 #include "base/Log.h"
 #include "base/Random.h"
+#include "economy/Daily_Coin.h"
+#include "economy/Shop_Screen.h"
 #include "platform/CommanBridge.h"
 #include "platform/PlayServiceBridge.h"
 #include "scene/Label.h"
@@ -21,15 +23,6 @@
 #include "shell/PrefKeys.h"
 #include "storage/PreferenceStore.h"
 
-// The shop and the spin wheel are screens of the economy; the buttons open them once they exist.
-#if __has_include("economy/Daily_Coin.h")
-#include "economy/Daily_Coin.h"
-#define VANTARO_HAS_DAILY_COIN 1
-#endif
-#if __has_include("economy/Shop_Screen.h")
-#include "economy/Shop_Screen.h"
-#define VANTARO_HAS_SHOP_SCREEN 1
-#endif
 
 using eng::Vec2;
 
@@ -278,11 +271,7 @@ void Main_Scrren::Go_Effect(float) {
 void Main_Scrren::spinPressed() {
     eng::Audio::instance().playEffect("tap button.mp3");
     Update_Speen_Bool = false;
-#ifdef VANTARO_HAS_DAILY_COIN
     eng::Director::instance().pushScene(Daily_Coin::createScene());
-#else
-    ENG_LOG("spin wheel: not in this build");
-#endif
 }
 
 void Main_Scrren::leaderboardPressed() {
@@ -297,11 +286,7 @@ void Main_Scrren::titlePressed() { title_->runAction(screens::pressEffect()); }
 void Main_Scrren::shopPressed() {
     eng::Audio::instance().playEffect("Button_Click.mp3");
     shopBtn_->runAction(screens::pressEffect());
-#ifdef VANTARO_HAS_SHOP_SCREEN
     eng::Director::instance().pushScene(Shop_Screen::createScene());
-#else
-    ENG_LOG("plane shop: not in this build");
-#endif
 }
 
 void Main_Scrren::onBack() {
