@@ -1,0 +1,17 @@
+# Puts the sanitizer defaults into every program the build makes (call after all directories).
+function(vantaro_add_sanitizer_defaults dir)
+  get_property(_targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(_t IN LISTS _targets)
+    get_target_property(_type ${_t} TYPE)
+    if(_type STREQUAL "EXECUTABLE")
+      target_sources(${_t} PRIVATE ${VANTARO_SANITIZER_DEFAULTS})
+    endif()
+  endforeach()
+  get_property(_subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(_s IN LISTS _subdirs)
+    vantaro_add_sanitizer_defaults(${_s})
+  endforeach()
+endfunction()
+
+set(VANTARO_SANITIZER_DEFAULTS ${CMAKE_CURRENT_LIST_DIR}/SanitizerDefaults.cpp)
+vantaro_add_sanitizer_defaults(${CMAKE_SOURCE_DIR})
