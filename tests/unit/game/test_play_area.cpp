@@ -99,6 +99,7 @@ protected:
     void TearDown() override {
         eng::Director::instance().reset();
         eng::Director::instance().tick(0);
+        eng::Director::instance().textures().clear();  // leave no image sizes of this root behind
         std::error_code ec;
         std::filesystem::remove_all(dir_, ec);
     }
