@@ -147,6 +147,7 @@ void Director::applyPending() {
 
 void Director::tick(float dt) {
     if (!loopRunning_) return;
+    scheduler_.beginFrame();
     applyPending();
     time_ += dt;
     ++frames_;

@@ -33,11 +33,13 @@ void Scheduler::schedule(Node* target, const std::string& key, Callback fn, floa
             t->elapsed = 0;
             t->runs = 0;
             t->generation = ++generation_;
+            t->frame = frame_;
             return;
         }
     }
     auto t = std::make_unique<Timer>(Timer{target, key, std::move(fn), interval, repeat, delay, hasDelay});
     t->generation = ++generation_;
+    t->frame = frame_;
     timers_.push_back(std::move(t));
 }
 
@@ -72,6 +74,7 @@ void Scheduler::update(float dt) {
     for (size_t i = 0; i < timerCount; ++i) {
         Timer* t = timers_[i].get();
         if (t->dead || !live(t->target)) continue;
+        if (t->frame == frame_ && frame_ != 0) continue;  // scheduled during this frame
         t->elapsed += dt;
         while (!t->dead) {
             double due = t->useDelay ? t->delay : t->interval;

@@ -26,6 +26,9 @@ public:
 
     void update(float dt);
     size_t timerCount() const;
+    /// Marks the start of a frame. Timers scheduled after this, inside the frame (by an action's
+    /// callback, say), start counting with the next frame: the current frame's time was already spent.
+    void beginFrame() { ++frame_; }
 
 private:
     struct Timer {
@@ -40,6 +43,7 @@ private:
         unsigned runs = 0;
         bool dead = false;
         uint64_t generation = 0;
+        uint64_t frame = 0;  // frame in which it was (re)scheduled
     };
     struct UpdateEntry {
         Node* target;
@@ -48,6 +52,7 @@ private:
     std::vector<std::unique_ptr<Timer>> timers_;
     std::vector<UpdateEntry> updates_;
     uint64_t generation_ = 0;
+    uint64_t frame_ = 0;
     bool updating_ = false;
 };
 

@@ -1,6 +1,7 @@
 #include <vector>
 
 #include "EngineFixture.h"
+#include "action/Action.h"
 #include "scene/Node.h"
 
 using eng::Node;
@@ -90,4 +91,17 @@ TEST_F(SchedulerTest, TimersOfNodesOutsideTheRunningSceneWait) {
     seconds(1);
     EXPECT_EQ(runs, 2);
     n->release();
+}
+
+TEST_F(SchedulerTest, TimerScheduledByAnActionCallbackCountsFromTheNextFrame) {
+    Node* n = Node::create();
+    scene->addChild(n);
+    int scheduledAt = -1, ranAt = -1, frame = 0;
+    n->runAction(eng::sequence(eng::delay(0.5f), eng::callFunc([&] {
+        scheduledAt = frame;
+        n->schedule("later", [&](float) { ranAt = frame; }, 2.0f, 0);
+    })));
+    for (frame = 1; frame <= 300; ++frame) frames(1);
+    EXPECT_EQ(scheduledAt, 30);
+    EXPECT_EQ(ranAt - scheduledAt, 120) << "a 2 s timer runs 120 frames after it was scheduled";
 }
