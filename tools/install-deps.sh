@@ -29,6 +29,9 @@ PKGS=(
   libsox-fmt-mp3
   fonts-quicksand
   fonts-comfortaa
+  # libFuzzer programs (tools/fuzz.sh).
+  clang-14
+  libclang-rt-14-dev
 )
 missing=()
 for p in "${PKGS[@]}"; do
