@@ -1,5 +1,6 @@
 #include "platform/AdConfig.h"
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
 #include <cstdio>
@@ -226,7 +227,10 @@ void AdConfig::handleResponse(const eng::HttpResponse& response) {
             logFailed();
             return;
         }
-        int status = doc.contains("status") && doc["status"].is_number() ? doc["status"].get<int>() : -1;
+        // Through a double: converting a number beyond int's range (1e300) straight to int is undefined.
+        int status = doc.contains("status") && doc["status"].is_number()
+                         ? int(std::clamp(doc["status"].get<double>(), double(INT_MIN), double(INT_MAX)))
+                         : -1;
         std::string message = textOr(doc, "message", "default");
         const nlohmann::json& ads = doc["ads"];
         std::string id = textOr(ads, "id", "-1");
