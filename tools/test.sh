@@ -7,3 +7,13 @@ jobs=$(nproc 2>/dev/null || echo 2)
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs" --timeout 600
+
+# ---- Reliability: the sanitizer build, then the fuzz smoke runs --------------------------------
+# Every program again with AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer, in
+# build-asan: all the tests, the autopilot's levels and the short soak among them; a finding fails
+# the test that met it. Then each fuzz target for a few seconds on its committed corpus after its
+# kept regression inputs. Timings and the long runs: docs/reliability.md.
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTARO_SANITIZE=ON
+cmake --build build-asan -j"$jobs"
+ctest --test-dir build-asan --output-on-failure -j"$jobs" --timeout 900 -LE '^browser$'
+bash tools/fuzz.sh --smoke 10
