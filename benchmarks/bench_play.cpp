@@ -1,0 +1,142 @@
+// Play: the worst frame of a level (the per-frame pass, actions and the draw list), building the
+// play area, and the same busy frame through the real software renderer.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+
+#include "BenchWorld.h"
+#include "app/Director.h"
+#include "gameplay/Play_area.h"
+#include "headless/HeadlessRunner.h"
+#include "scene/Scene.h"
+#include "sdl/SdlRenderDevice.h"
+#include "shell/GameState.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+
+// A field is measured for one second of play and then built again, so the planes are always
+// near the start of their long paths with nearly all their dots.
+constexpr int kFramesPerField = 60;
+
+enum class FramePart { Whole, Simulation, DrawList };
+
+void playFrames(benchmark::State& state, FramePart part) {
+    bench::launchGame();
+    const int level = bench::levels().highestPlaneTotal;
+    auto& d = eng::Director::instance();
+    eng::HeadlessRunner& runner = bench::launchGame();
+    bench::CountingDevice device;
+    bench::BusyField field;
+    int left = 0;
+    double worst = 0;
+    size_t quads = 0, batches = 0;
+    for (auto _ : state) {
+        if (left == 0) {
+            field = bench::buildBusyField(level);
+            d.render(device);  // textures are made once, outside the measure
+            left = kFramesPerField;
+        }
+        const auto t0 = Clock::now();
+        if (part != FramePart::DrawList) runner.frame();
+        if (part != FramePart::Simulation) d.render(device);
+        const double s = seconds(t0, Clock::now());
+        state.SetIterationTime(s);
+        worst = std::max(worst, s);
+        quads = device.quads();
+        batches = device.batches();
+        if (--left == 0 && field.area->resultPopupOpen) {
+            state.SkipWithError("the busy field crashed: the measure would be of a frozen field");
+            break;
+        }
+    }
+    state.counters["level"] = level;
+    state.counters["planes"] = field.planes;
+    state.counters["pathPoints"] = double(field.pathPoints);
+    state.counters["dots"] = double(field.dots);
+    state.counters["quads"] = double(quads);
+    state.counters["batches"] = double(batches);
+    state.counters["worst_us"] = worst * 1e6;
+    d.releaseDevice(&device);
+}
+
+void BM_WorstPlayFrame(benchmark::State& state) { playFrames(state, FramePart::Whole); }
+void BM_WorstPlayFrame_Simulation(benchmark::State& state) { playFrames(state, FramePart::Simulation); }
+void BM_WorstPlayFrame_DrawList(benchmark::State& state) { playFrames(state, FramePart::DrawList); }
+BENCHMARK(BM_WorstPlayFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WorstPlayFrame_Simulation)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WorstPlayFrame_DrawList)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+/// Play_area's construction for a level, as the level maps start it: the scene factory alone.
+/// The texture cache is emptied first, as on the first play of a level after a launch.
+double buildOnce(int level) {
+    auto& d = eng::Director::instance();
+    eng::HeadlessRunner& runner = bench::launchGame();
+    d.textures().clear();
+    Which_Level = level;
+    const auto t0 = Clock::now();
+    eng::Scene* scene = Play_area::createScene();
+    const double s = seconds(t0, Clock::now());
+    benchmark::DoNotOptimize(scene);
+    runner.frame();  // the unused scene goes with the frame's release pool
+    return s;
+}
+
+void BM_PlayAreaBuild_Largest(benchmark::State& state) {
+    bench::launchGame();
+    const int level = bench::levels().largest;
+    for (auto _ : state) state.SetIterationTime(buildOnce(level));
+    state.counters["level"] = level;
+}
+BENCHMARK(BM_PlayAreaBuild_Largest)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_PlayAreaBuild_EveryLevel(benchmark::State& state) {
+    bench::launchGame();
+    const int count = bench::levels().count;
+    int level = 0, worstLevel = 0;
+    double worst = 0;
+    for (auto _ : state) {
+        level = level % count + 1;
+        const double s = buildOnce(level);
+        state.SetIterationTime(s);
+        if (s > worst) {
+            worst = s;
+            worstLevel = level;
+        }
+    }
+    state.counters["levels"] = count;
+    state.counters["worst_ms"] = worst * 1e3;
+    state.counters["worst_level"] = worstLevel;
+}
+// Whole rounds of every level, so the mean is over all of them.
+BENCHMARK(BM_PlayAreaBuild_EveryLevel)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(119 * 5);
+
+void BM_BusyFrameSoftwareRenderer(benchmark::State& state) {
+    bench::launchGame();
+    bench::BusyField field = bench::buildBusyField(bench::levels().highestPlaneTotal);
+    auto& d = eng::Director::instance();
+    const eng::Size px = d.frameSize();
+    auto device = eng::SdlRenderDevice::createOffscreen(int(px.width), int(px.height));
+    if (!device) {
+        state.SkipWithError("no SDL software renderer");
+        for (auto _ : state) {}
+        return;
+    }
+    d.render(*device);  // decodes and uploads every image once
+    const uint64_t uploads = device->texturesCreated();
+    for (auto _ : state) d.render(*device);
+    state.counters["reuploads"] = double(device->texturesCreated() - uploads);
+    state.counters["drawCalls"] = double(device->drawCalls());
+    state.counters["dots"] = double(field.dots);
+    state.counters["width"] = px.width;
+    state.counters["height"] = px.height;
+    d.releaseDevice(device.get());
+}
+BENCHMARK(BM_BusyFrameSoftwareRenderer)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,104 @@
+// Whole runs of the game as separate processes: the autopilot's simulation speed headless, and
+// peak resident memory of a play session and of the game with all its art loaded.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "BenchWorld.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path freshDir(const std::string& name) {
+    const fs::path dir = fs::path(bench::dataDir()) / name;
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+/// The autopilot plays every level headless; game seconds summed over its levels per second
+/// of wall-clock time. state.range(0) is the last level played (from level 1).
+void BM_AutopilotSimulation(benchmark::State& state) {
+    const std::string last = std::to_string(state.range(0));
+    for (auto _ : state) {
+        const fs::path dir = freshDir("autopilot");
+        bench::ChildRun run = bench::runChild({VANTARO_BENCH_GAME, "--headless", "--assets", bench::assetRoot(),
+                                               "--data-dir", dir.string(), "--autoplay", "1-" + last, "--seed", "1"});
+        if (run.status == 2) {
+            state.SkipWithError("this build of vantaro has no --autoplay");
+            break;
+        }
+        double gameSeconds = 0;
+        int levels = 0, won = 0;
+        std::istringstream lines(run.output);
+        for (std::string line; std::getline(lines, line);) {
+            auto j = nlohmann::json::parse(line, nullptr, false);
+            if (!j.is_object() || !j.contains("level")) continue;
+            ++levels;
+            if (j.value("won", false)) ++won;
+            gameSeconds += j.value("seconds", 0.0);
+        }
+        if (run.status != 0 || levels == 0 || gameSeconds <= 0) {
+            state.SkipWithError("the autopilot run failed");
+            break;
+        }
+        state.SetIterationTime(run.wallSeconds);
+        state.counters["levels"] = levels;
+        state.counters["won"] = won;
+        state.counters["game_s"] = gameSeconds;
+        state.counters["speedup"] = gameSeconds / run.wallSeconds;
+        state.counters["peak_MiB"] = run.peakMiB;
+    }
+}
+BENCHMARK(BM_AutopilotSimulation)->ArgName("levels")->Arg(119)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
+
+/// The headless driver through launch, the main screen, a map and two of the busiest levels,
+/// drawing a picture every ten seconds.
+void BM_PeakMemory_PlaySession(benchmark::State& state) {
+    std::ifstream in(VANTARO_BENCH_SCRIPTS "/play_session.vts");
+    std::stringstream text;
+    text << in.rdbuf();
+    for (auto _ : state) {
+        const fs::path dir = freshDir("session");
+        std::string script = text.str();
+        for (size_t at; (at = script.find("@DATA@")) != std::string::npos;) script.replace(at, 6, dir.string());
+        bench::ChildRun run = bench::runChild({VANTARO_BENCH_GAME, "--headless", "--assets", bench::assetRoot(),
+                                               "--data-dir", dir.string(), "--seed", "1", "--epoch-ms",
+                                               "1798000000000", "--script", "-"},
+                                              script);
+        if (run.status != 0) {
+            state.SkipWithError("the play session script failed");
+            break;
+        }
+        state.SetIterationTime(run.wallSeconds);
+        state.counters["peak_MiB"] = run.peakMiB;
+    }
+}
+BENCHMARK(BM_PeakMemory_PlaySession)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_PeakMemory_AllArt(benchmark::State& state) {
+    for (auto _ : state) {
+        const fs::path dir = freshDir("all-art");
+        bench::ChildRun run = bench::runChild({VANTARO_BENCH_ART_PROBE, bench::assetRoot(), dir.string()});
+        auto j = nlohmann::json::parse(run.output, nullptr, false);
+        if (run.status != 0 || !j.is_object()) {
+            state.SkipWithError("the art probe failed");
+            break;
+        }
+        state.SetIterationTime(run.wallSeconds);
+        state.counters["peak_MiB"] = run.peakMiB;
+        state.counters["images"] = j.value("images", 0);
+        state.counters["uploaded"] = j.value("uploaded", 0);
+        state.counters["fonts"] = j.value("fonts", 0);
+        state.counters["sounds"] = j.value("decodedSounds", 0);
+    }
+}
+BENCHMARK(BM_PeakMemory_AllArt)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
