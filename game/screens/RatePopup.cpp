@@ -23,6 +23,9 @@ bool RatePopup::init() {
     if (!eng::Layer::init()) return false;
     const float xf = layout::rx(), yf = layout::ry();
     const bool portrait = screenSize.width < screenSize.height;
+    // Its items are laid out on the 640 x 1136 game area; on tall and wide screens that area sits
+    // off the origin, and so must the popup, or its panel hangs off-centre.
+    setPosition(GameLayerPositionX, GameLayerPositionY);
 
     menu = eng::Node::create();
     menu->setPosition(0, 0);

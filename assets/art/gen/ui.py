@@ -227,8 +227,11 @@ def star(on):
 
 
 def backdrop():
-    s = Svg(640, 1136)
-    s.add(rect(0, 0, 640, 1136, 0, fill=s.radial([(0, "#1b1030"), (1, "#000000")], 0.5, 0.5, 0.75)))
+    # The rate popup centres this dimmer on the screen at its natural size, so it is made larger
+    # than any screen the game meets (up to square tablets and 9:22 phones), not 640 x 1136.
+    w, h = 1136, 1600
+    s = Svg(w, h)
+    s.add(rect(0, 0, w, h, 0, fill=s.radial([(0, "#1b1030"), (1, "#000000")], 0.5, 0.5, 0.75)))
     return s.render()
 
 
