@@ -537,7 +537,9 @@ def splash_background():
     s.add(path("M0 900 Q160 840 320 900 T640 880 L640 1136 L0 1136 Z", fill="#8fd16a"))
     s.add(path("M0 960 Q200 910 380 970 T640 950 L640 1136 L0 1136 Z", fill="#6fbb4c"))
     tufts(s, rng, 120, "#4e9a34", box=(0, 980, W, H))
-    s.add(title_logo(s, 320, 420, 1.0))
+    # The screens stretch this picture to cover tall phones, which cuts its sides: the title keeps
+    # inside the middle 480 points that every phone up to 21:9 still shows.
+    s.add(title_logo(s, 320, 420, 0.8))
     return s.render()
 
 
