@@ -68,7 +68,7 @@ bool Play_area::init() {
     backgroundNumber = level.background;
 
     buildField(level);
-    levelFile = PlistValue();
+    levelFile.reset();
 
     // 13. The per-frame pass.
     scheduleUpdate();

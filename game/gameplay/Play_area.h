@@ -1,6 +1,7 @@
 #pragma once
 // One attempt at one level: the airfield, its runways, the planes and their drawn paths, the HUD
 // and the popups that pause or end the level. Built anew for every attempt by createScene().
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -118,7 +119,7 @@ public:
     std::vector<std::string> planeFrames;   ///< frame animation of kind-2 planes ...
     std::vector<std::string> shadowFrames;  ///< ... and of their shadows
     eng::Color3B runwayColors[kRunwaySlots] = {};
-    eng::PlistValue levelFile;  ///< held during construction only
+    std::shared_ptr<const eng::PlistValue> levelFile;  ///< held during construction only
     eng::Label* levelLabel = nullptr;
     eng::Label* counterLabel = nullptr;
     eng::Label* coinLabel = nullptr;

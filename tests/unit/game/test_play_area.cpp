@@ -507,3 +507,37 @@ TEST_F(PlayAreaTest, BrokenOrMissingLevelsStillBuildAPlayableField) {
     ASSERT_NE(area, nullptr);
     EXPECT_EQ(area->levelStatus(), play::LevelStatus::MissingFile);
 }
+
+TEST_F(PlayAreaTest, AChangedLevelFileIsReadAgainAtTheNextStart) {
+    start(1);
+    EXPECT_EQ(area->planeTotal, 5);
+    eng::Director::instance().reset();
+
+    // The same size and, this quickly, the same modification time: only the bytes differ.
+    const std::string path = dir_ + "/assets/data/LevelInfo.plist";
+    FILE* f = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    std::string text;
+    char buf[4096];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) text.append(buf, n);
+    std::fclose(f);
+    const std::string from = "<key>Plane_Total</key>\n\t\t<integer>5</integer>";
+    const size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, from.size(), "<key>Plane_Total</key>\n\t\t<integer>7</integer>");
+    f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(text.data(), 1, text.size(), f);
+    std::fclose(f);
+    start(1);
+    EXPECT_EQ(area->planeTotal, 7);
+
+    // A file that has become unreadable is not served from memory.
+    eng::Director::instance().reset();
+    f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs("<plist><dict><key>", f);
+    std::fclose(f);
+    start(1);
+    EXPECT_EQ(area->levelStatus(), play::LevelStatus::MissingFile);
+}
