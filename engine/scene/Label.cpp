@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "app/Director.h"
-#include "base/Log.h"
 #include "render/RenderQueue.h"
 #include "render/Texture.h"
 #include "storage/FileLookup.h"
@@ -20,8 +19,8 @@ Label* Label::createWithTTF(const std::string& text, const std::string& fontFile
     l->dimensions_ = dims;
     l->style_.maxWidth = dims.width;
     l->fontName_ = fontFile;
-    if (auto p = FileLookup::instance().resolve(fontFile)) l->style_.fontPath = *p;
-    else ENG_LOG("missing font '%s': using the default font", fontFile.c_str());
+    // A missing font is said once per name, not once per label; the label uses the default font.
+    if (auto p = FileLookup::instance().find(fontFile, "font")) l->style_.fontPath = *p;
     l->relayout();
     return l;
 }
