@@ -109,7 +109,8 @@ bool contains(const json& actual, const json& expected) {
 }  // namespace
 
 bool isExpectOperator(const std::string& op) {
-    return op == "==" || op == "!=" || op == "<" || op == "<=" || op == ">" || op == ">=" || op == "~";
+    return op == "==" || op == "!=" || op == "<" || op == "<=" || op == ">" || op == ">=" || op == "~" ||
+           op == "!~";
 }
 
 ExpectOutcome evaluateExpect(const json& doc, const std::string& path, const std::string& op,
@@ -134,6 +135,7 @@ ExpectOutcome evaluateExpect(const json& doc, const std::string& path, const std
     if (op == "==") pass = same(*actual, expected);
     else if (op == "!=") pass = !same(*actual, expected);
     else if (op == "~") pass = contains(*actual, expected);
+    else if (op == "!~") pass = !contains(*actual, expected);
     else {
         int order = 0;  // sign of actual - expected
         if (actual->is_number() && expected.is_number()) {
