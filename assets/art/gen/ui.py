@@ -27,16 +27,22 @@ def round_btn(size, color, icon, icon_scale=1.0):
     return s.render()
 
 
-def pill(w, h, color, label, icon=None, size=None):
+def pill(w, h, color, label, icon=None, size=None, top=None):
+    """Wide labelled button; top, when given, leaves clear room above the body (see square_btn)."""
     s = Svg(w, h)
-    s.add(pill_button(s, w / 2, h / 2 - 2, w - 10, h - 10, color, label, size=size, icon=icon))
+    if top is None:
+        s.add(pill_button(s, w / 2, h / 2 - 2, w - 10, h - 10, color, label, size=size, icon=icon))
+    else:
+        bh = h - 7 - top
+        s.add(pill_button(s, w / 2, top + bh / 2, w - 10, bh, color, label, size=size, icon=icon))
     return s.render()
 
 
-def square_btn(w, h, color, icon, label=None):
-    """Chunky rounded-square button with a big icon (result popup row)."""
+def square_btn(w, h, color, icon, label=None, top=3):
+    """Chunky rounded-square button with a big icon (result popup row). top leaves clear room
+    above the body inside the image, for buttons whose image reaches up into other items."""
     s = Svg(w, h)
-    x, y, bw, bh = 5, 3, w - 10, h - 10
+    x, y, bw, bh = 5, top, w - 10, h - 7 - top
     s.add(glossy_body(s, x, y, bw, bh, 26, color))
     lip = bh * 0.09
     if label:
@@ -446,11 +452,13 @@ def images():
         "Poup_Btn_4.png": pill(310, 88, P["purple"], "HOME", icon=icon_home),
         "View_Popup.png": result_board(),
         "Line_Poup.png": rule_line(),
-        "View_Btn_1.png": square_btn(156, 126, P["green"], icon_next),
-        "View_Btn_2.png": square_btn(124, 114, P["blue"], icon_share),
-        "View_Btn_3.png": square_btn(124, 114, P["purple"], icon_home),
-        "View_Btn_4.png": pill(200, 100, P["orange"], "RETRY", icon=icon_retry, size=34),
-        "View_Btn_5.png": pill(200, 100, P["green"], "SKIP", icon=icon_video, size=34),
+        # The row's images (centred at y 300 and 310) reach up to the total-score box at y 385:
+        # the bodies start lower so that the box and its trophies stay clear of them.
+        "View_Btn_1.png": square_btn(156, 126, P["green"], icon_next, top=17),
+        "View_Btn_2.png": square_btn(124, 114, P["blue"], icon_share, top=21),
+        "View_Btn_3.png": square_btn(124, 114, P["purple"], icon_home, top=21),
+        "View_Btn_4.png": pill(200, 100, P["orange"], "RETRY", icon=icon_retry, size=32, top=16),
+        "View_Btn_5.png": pill(200, 100, P["green"], "SKIP", icon=icon_video, size=32, top=16),
         "watch_reword_Popup.png": watch_popup("SKIP LEVEL?", "Watch a short video", "to skip this level.",
                                               _skip_picture),
         "Watch_Popup.png": watch_popup("FREE COINS", "Watch a short video", "and get 5 coins!", _coins_picture),
