@@ -320,17 +320,21 @@ def coin_stack():
 
 
 def media_icon(frame):
-    s = Svg(68, 58)
+    # The tile centres this image at its x 448, where the line "REWARDED ADS" ends: the icon is
+    # drawn in the image's upper right, beside "WATCH", so that it never covers the text.
+    s = Svg(100, 80)
     glow = frame == 2
-    s.add(group([rect(5, 7, 58, 42, 11, fill=s.vgrad("#ff7a6a", "#d8322a"), stroke=INK, stroke_width=3),
-                 polygon([(27, 17), (43, 28), (27, 39)], fill="#ffffff", stroke=INK, stroke_width=2.5,
-                         stroke_linejoin="round"),
-                 rect(11, 10, 46, 8, 4, fill="#ffffff", opacity=0.3)], filter=s.shadow(0, 2, 1.5, 0.3)))
+    icon = [group([rect(5, 7, 58, 42, 11, fill=s.vgrad("#ff7a6a", "#d8322a"), stroke=INK, stroke_width=3),
+                   polygon([(27, 17), (43, 28), (27, 39)], fill="#ffffff", stroke=INK, stroke_width=2.5,
+                           stroke_linejoin="round"),
+                   rect(11, 10, 46, 8, 4, fill="#ffffff", opacity=0.3)], filter=s.shadow(0, 2, 1.5, 0.3))]
     if glow:
         for a in range(0, 360, 45):
             x = 34 + 31 * math.cos(math.radians(a))
             y = 28 + 26 * math.sin(math.radians(a))
-            s.add(path(rounded_star_path(x, y, 4, 1.6, n=4, rot=0), fill="#ffffff"))
+            icon.append(path(rounded_star_path(x, y, 4, 1.6, n=4, rot=0), fill="#ffffff"))
+    # icon centre (34, 28) of the 68 x 58 drawing, placed at (75, 27) and scaled by 0.75
+    s.add(group(icon, transform="translate(49.5 6) scale(0.75)"))
     return s.render()
 
 
