@@ -275,9 +275,14 @@ def shop_marker():
             fmt(x0 + sx * 40), fmt(y0)))
     s.add(path("".join(d), fill="none", stroke="#ffffff", stroke_width=10, stroke_linecap="round",
                stroke_linejoin="round"))
-    s.add(circle(150, 150, 17, fill="#ffffff"))
-    s.add(path("M141 150 l6 7 l12 -14", fill="none", stroke="#b9b9b9", stroke_width=5, stroke_linecap="round",
-               stroke_linejoin="round"))
+    # The tint turns everything white into the shop's ink, so the tick is cut out of its disc: the
+    # shop floor shows through it, whatever the tint.
+    mask = s.uid("m")
+    s.define('<mask id="%s" maskUnits="userSpaceOnUse" x="0" y="0" width="176" height="176">%s%s</mask>' % (
+        mask, rect(0, 0, 176, 176, 0, fill="#ffffff"),
+        path("M140 150 l7 7 l13 -15", fill="none", stroke="#000000", stroke_width=6, stroke_linecap="round",
+             stroke_linejoin="round")))
+    s.add(circle(150, 150, 18, fill="#ffffff", mask="url(#%s)" % mask))
     return s.render()
 
 
