@@ -386,9 +386,19 @@ def earn_coin():
 
 
 def coin_box():
-    """A treasure chest for 'come back later': shown while no spin is ready."""
-    w, h = 300, 190
-    s = Svg(w, h)
+    """A treasure chest for 'come back later': shown while no spin is ready.
+
+    It is the only picture on the status card when no spin is ready (the heading, coin and prize
+    are hidden then), and the card is centred at (320, 568) with this image at (320, 530): the
+    image is made tall enough to carry its own heading at the height of the won heading (y 740),
+    with the chest between that heading and the button below (y 385). Its lower part is clear."""
+    s = Svg(500, 520)
+    s.add(ribbon(s, 250, 50, 388, 70, P["blue"], "NEXT SPIN SOON", 32))
+    s.add(group(_chest(s), transform="translate(100 125)"))
+    return s.render()
+
+
+def _chest(s):
     f = s.shadow(0, 5, 4, 0.35)
     body = [
         rect(50, 82, 200, 96, 16, fill=s.vgrad("#c9823f", "#8f5424"), stroke=INK, stroke_width=4),
@@ -400,13 +410,12 @@ def coin_box():
         rect(134, 96, 32, 36, 8, fill="#ffe27a", stroke=INK, stroke_width=3),
         circle(150, 110, 5, fill=INK),
     ]
-    s.add(group(body, filter=f))
     # a little clock: the chest opens when the countdown ends
-    s.add(group([circle(242, 58, 34, fill="#ffffff", stroke=INK, stroke_width=4),
-                 circle(242, 58, 27, fill="none", stroke=P["blue"], stroke_width=3),
-                 path("M242 40 L242 58 L256 66", fill="none", stroke=INK, stroke_width=4, stroke_linecap="round",
-                      stroke_linejoin="round")], filter=f))
-    return s.render()
+    clock = [circle(242, 58, 34, fill="#ffffff", stroke=INK, stroke_width=4),
+             circle(242, 58, 27, fill="none", stroke=P["blue"], stroke_width=3),
+             path("M242 40 L242 58 L256 66", fill="none", stroke=INK, stroke_width=4, stroke_linecap="round",
+                  stroke_linejoin="round")]
+    return [group(body, filter=f), group(clock, filter=f)]
 
 
 def time_box():
