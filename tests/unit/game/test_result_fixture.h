@@ -89,6 +89,8 @@ protected:
         kits::UnityAds::install(kits::desktop::makeUnityAds());
         kits::HostActivity::install(kits::desktop::makeHostActivity());
         AdConfig::setServerUrl("");
+        // No advert covers the screen (and takes its touches) unless a test asks for one.
+        kits::World::instance().setFill("*", "*", false);
         AdNetwork::getInstance()->rewardAdResult = 0;
         kits::World::instance().takeCalls();
         eng::Audio::instance().takeEffects();

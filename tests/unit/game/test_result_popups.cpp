@@ -32,8 +32,7 @@ protected:
 };
 
 TEST_F(ResultPopupsTest, AFailedVideoLeavesTheFailedResultWorking) {
-    failLevel(4);
-    kits::World::instance().setFill("*", "*", false);  // no network has a video
+    failLevel(4);  // and no network has a video
     askForVideo();
     frames(1);
     auto calls = kits::World::instance().takeCalls();
@@ -92,6 +91,7 @@ TEST_F(ResultPopupsTest, AnEarnedVideoSkipsTheFailedLevel) {
         store().setBool("Level_Change", c.freeChoice);
         store().setInt("Level_Number", c.storedBefore);
         store().setInt(REWARD_AD, 1);
+        kits::World::instance().setFill("UNITY", "rewardedVideo", true);
         failLevel(c.level);
         askForVideo();
         ASSERT_EQ(AdNetwork::getInstance()->rewardAdResult, 0) << "a video is showing";
