@@ -35,6 +35,7 @@ void showBoard(const std::string& board) {
     root->addChild(makeText("Tap to close", 24, {vs.width / 2, vs.height * 0.1f}, {200, 230, 200}));
     eng::Node* raw = root;
     takeTouches(root, [raw](eng::Vec2) { Overlay::remove(raw); });
+    closeOnBack(root);
     Overlay::add(root, z::Dialog);
 }
 

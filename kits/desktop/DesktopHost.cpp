@@ -104,6 +104,10 @@ private:
     }
 
     void exitPop() {
+        // On a phone the game hears no Back key while the leaderboard or an advert covers it; here
+        // it does, and that Back closes the leaderboard (or is the advert's) rather than asking
+        // to leave.
+        if (Overlay::find("LeaderboardView") || TestAdvert::showing()) return;
         showQuestion("HostExitDialog", "Exit", "Do you really want to leave the game?", "Yes", "No",
                      [](bool yes) { if (yes) world().quit(); });
     }

@@ -50,6 +50,8 @@ void showQuestion(const std::string& name, const std::string& title, const std::
         Overlay::remove(raw);
         if (onAnswer) onAnswer(isYes);
     });
+    // Back dismisses the dialog, as the second button does.
+    closeOnBack(root, [onAnswer] { if (onAnswer) onAnswer(false); });
     Overlay::add(root, z::Dialog);
 }
 

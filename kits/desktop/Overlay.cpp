@@ -114,6 +114,21 @@ eng::Label* makeText(const std::string& text, float size, eng::Vec2 at, eng::Col
     return label;
 }
 
+void closeOnBack(eng::Node* node, std::function<void()> onClose) {
+    auto keys = std::make_unique<eng::KeyListener>();
+    eng::Node* raw = node;
+    keys->onReleased = [raw, onClose = std::move(onClose)](eng::KeyCode key) {
+        if (key != eng::KeyCode::Back || !Overlay::contains(raw)) return;
+        eng::Ref<eng::Node> keep(raw);
+        Overlay::later([keep, onClose] {
+            if (!Overlay::contains(keep.get())) return;
+            Overlay::remove(keep.get());
+            if (onClose) onClose();
+        });
+    };
+    eng::Director::instance().events().add(std::move(keys), node);
+}
+
 void takeTouches(eng::Node* node, std::function<void(eng::Vec2)> onTap) {
     auto l = std::make_unique<eng::TouchOneByOneListener>();
     l->swallow = true;

@@ -57,5 +57,9 @@ eng::Node* makeRect(eng::Rect rect, eng::Color4B color);
 eng::Label* makeText(const std::string& text, float size, eng::Vec2 at, eng::Color3B color = eng::Color3B::white());
 /// A touch handler on the overlay that takes every touch, so the game behind it hears none.
 void takeTouches(eng::Node* node, std::function<void(eng::Vec2)> onTap);
+/// The Back key closes the overlay, as it closes a dialog or another app's view on a phone; then
+/// onClose. The overlay goes in the frame after the key, so a screen that answers the same key by
+/// asking for the overlay again finds it still shown and is ignored.
+void closeOnBack(eng::Node* node, std::function<void()> onClose = nullptr);
 
 }  // namespace kits::desktop
