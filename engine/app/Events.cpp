@@ -10,12 +10,21 @@
 namespace eng {
 
 namespace {
-void numberInDrawOrder(Node* n, int& counter) {
-    const auto& kids = n->sortedChildren();
-    size_t i = 0;
-    for (; i < kids.size() && kids[i]->localZOrder() < 0; ++i) numberInDrawOrder(kids[i], counter);
-    n->setDrawOrder(++counter);
-    for (; i < kids.size(); ++i) numberInDrawOrder(kids[i], counter);
+// Where a node is drawn, as a path from the root: at each level its ancestor's place among the
+// siblings in drawing order, ending with the node's own place between its children (after those
+// with a negative z, before the rest). In dictionary order these keys sort nodes as the drawing
+// walk meets them, without walking the whole tree for every event: a field full of path dots
+// made each touch cost a walk of thousands of nodes.
+void drawKey(Node* n, std::vector<int>& key) {
+    key.clear();
+    int negatives = 0;
+    for (Node* c : n->children()) if (c->localZOrder() < 0) ++negatives;
+    key.push_back(2 * negatives - 1);  // between child negatives - 1 and child negatives
+    for (Node* c = n; c->parent(); c = c->parent()) {
+        const auto& kids = c->parent()->sortedChildren();
+        key.push_back(2 * int(std::find(kids.begin(), kids.end(), c) - kids.begin()));
+    }
+    std::reverse(key.begin(), key.end());
 }
 }  // namespace
 
@@ -44,17 +53,21 @@ std::vector<EventListener*> EventDispatcher::ordered(ListenerKind kind) {
     Scene* running = Director::instance().runningScene();
     std::vector<EventListener*> out;
     if (!running || Director::instance().isTransitioning()) return out;
-    int counter = 0;
-    numberInDrawOrder(running, counter);
+    struct Entry {
+        EventListener* listener;
+        std::vector<int> key;
+    };
+    std::vector<Entry> entries;
     for (auto& l : listeners_) {
         if (l->removed_ || l->kind_ != kind || !l->enabled_ || !l->node_) continue;
         if (!l->node_->isActive() || l->node_->scene() != running) continue;
-        out.push_back(l.get());
+        entries.push_back({l.get(), {}});
+        drawKey(l->node_, entries.back().key);
     }
     // Top-most drawn first; ties keep registration order.
-    std::stable_sort(out.begin(), out.end(), [](EventListener* a, EventListener* b) {
-        return a->node_->drawOrder() > b->node_->drawOrder();
-    });
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.key > b.key; });
+    out.reserve(entries.size());
+    for (auto& e : entries) out.push_back(e.listener);
     return out;
 }
 

@@ -1,4 +1,7 @@
 #include "EngineFixture.h"
+
+#include <functional>
+
 #include "app/Events.h"
 #include "scene/Scene.h"
 
@@ -75,6 +78,64 @@ TEST_F(NodeTest, TopMostListenerHearsFirstAndPausedOrDisabledHearNothing) {
     below->pause();
     tap();
     EXPECT_TRUE(heard.empty());
+}
+
+TEST_F(NodeTest, ListenersHearInReverseDrawingOrderThroughNestingAndNegativeZ) {
+    // Behind and in front of their parents, equal z in insertion order, and two listeners on one
+    // node (registration order); the drawing walk below is the order they must hear in, reversed.
+    std::vector<std::string> heard;
+    std::vector<std::pair<Node*, std::string>> registered;
+    auto listen = [&](Node* n, std::string name) {
+        auto l = std::make_unique<TouchAllAtOnceListener>();
+        l->onBegan = [&heard, name](const std::vector<Touch*>&) { heard.push_back(name); };
+        Director::instance().events().add(std::move(l), n);
+        registered.push_back({n, name});
+    };
+    Node* a = Node::create();
+    Node* a1 = Node::create();
+    Node* a2 = Node::create();
+    Node* a2x = Node::create();
+    Node* b = Node::create();
+    Node* b1 = Node::create();
+    Node* b2 = Node::create();
+    Node* c = Node::create();
+    scene->addChild(a, 0);
+    a->addChild(a1, -1);
+    a->addChild(a2, 3);
+    a2->addChild(a2x, -5);
+    scene->addChild(b, 0);  // same z as a, added later: drawn after it
+    b->addChild(b1, 2);
+    b->addChild(b2, 2);
+    scene->addChild(c, -2);
+    listen(a2x, "a2x");
+    listen(b1, "b1");
+    listen(a, "a");
+    listen(c, "c");
+    listen(b, "b");
+    listen(a1, "a1");
+    listen(a2, "a2");
+    listen(b2, "b2");
+    listen(a, "a again");
+    listen(scene, "scene");
+
+    std::vector<Node*> drawn;
+    std::function<void(Node*)> walk = [&](Node* n) {
+        const auto& kids = n->sortedChildren();
+        size_t i = 0;
+        for (; i < kids.size() && kids[i]->localZOrder() < 0; ++i) walk(kids[i]);
+        drawn.push_back(n);
+        for (; i < kids.size(); ++i) walk(kids[i]);
+    };
+    walk(scene);
+    std::vector<std::string> expected;
+    for (auto it = drawn.rbegin(); it != drawn.rend(); ++it)
+        for (auto& [node, name] : registered)
+            if (node == *it) expected.push_back(name);
+
+    Director::instance().touchBegan(0, 10, 10);
+    Director::instance().touchEnded(0, 10, 10);
+    EXPECT_EQ(heard, expected);
+    EXPECT_EQ(heard, (std::vector<std::string>{"b2", "b1", "b", "a2", "a2x", "a", "a again", "a1", "scene", "c"}));
 }
 
 namespace {
