@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <memory>
 
 #include "BenchWorld.h"
@@ -11,6 +12,7 @@
 #include "gameplay/Play_area.h"
 #include "headless/HeadlessRunner.h"
 #include "scene/Scene.h"
+#include "scene/Sprite.h"
 #include "sdl/SdlRenderDevice.h"
 #include "shell/GameState.h"
 
@@ -71,6 +73,41 @@ void BM_WorstPlayFrame_DrawList(benchmark::State& state) { playFrames(state, Fra
 BENCHMARK(BM_WorstPlayFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WorstPlayFrame_Simulation)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WorstPlayFrame_DrawList)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+/// One drag event of a line being drawn on the busy field: the dispatch to the play area's
+/// listener and the handler that lays the path point and its dots.
+void BM_DragEventOnBusyField(benchmark::State& state) {
+    eng::HeadlessRunner& runner = bench::launchGame();
+    bench::BusyField field = bench::buildBusyField(bench::levels().highestPlaneTotal);
+    Play_area* area = field.area;
+    // Plane 1 is taken again and given a new line that circles where it is.
+    eng::Sprite* plane = area->planes[1];
+    const eng::Vec2 centre = area->gameLayer->convertToWorldSpace(plane->position());
+    int step = 0;
+    auto pick = [&] {
+        runner.touchUp(centre);
+        runner.touchDown(centre);
+        step = 0;
+    };
+    pick();
+    if (area->selectedPlane != 1) {
+        state.SkipWithError("plane 1 could not be picked");
+        for (auto _ : state) {}
+        return;
+    }
+    for (auto _ : state) {
+        if (area->paths[1].size() >= Play_area::kMaxDrawnPath) {
+            state.PauseTiming();
+            pick();
+            state.ResumeTiming();
+        }
+        ++step;
+        const float a = float(step) * 0.1f;
+        runner.touchMove({centre.x + 30 * std::cos(a), centre.y + 30 * std::sin(a)});
+    }
+    state.counters["dots"] = double(field.dots);
+}
+BENCHMARK(BM_DragEventOnBusyField)->Unit(benchmark::kMicrosecond);
 
 /// Play_area's construction for a level, as the level maps start it: the scene factory alone.
 /// The texture cache is emptied first, as on the first play of a level after a launch.
