@@ -91,6 +91,8 @@ protected:
         AdConfig::setServerUrl("");
         // No advert covers the screen (and takes its touches) unless a test asks for one.
         kits::World::instance().setFill("*", "*", false);
+        intertialAdSequence = {"UNITY"};
+        rewardAdSequence = {"UNITY"};
         AdNetwork::getInstance()->rewardAdResult = 0;
         kits::World::instance().takeCalls();
         eng::Audio::instance().takeEffects();
