@@ -639,12 +639,15 @@ LevelOutcome Pilot::play(Play_area* area, int level) {
                 eng::Sprite* s = area->planes[n];
                 if (!s || area->planeState[n] == Play_area::kLanded) continue;
                 char buf[96];
-                std::snprintf(buf, sizeof buf, " %d:k%d s%d (%.0f,%.0f) r%.0f%s%d/%zu", n, s->tag(), area->planeState[n],
-                              double(s->position().x), double(s->position().y), double(s->rotation()),
-                              area->pathLayers[n] ? "*" : "", area->pathIndex[n], area->paths[n].size());
+                // number:kind state (x,y) rotation, then the path point it flies to / points,
+                // with * when the line is one the pilot drew.
+                std::snprintf(buf, sizeof buf, " %d:k%d s%d (%.0f,%.0f) r%.0f %d/%zu%s", n, s->tag(),
+                              area->planeState[n], double(s->position().x), double(s->position().y),
+                              double(s->rotation()), area->pathIndex[n], area->paths[n].size(),
+                              area->pathLayers[n] ? "*" : "");
                 line += buf;
             }
-            say("planes L%d S%d%s", area->landedCount, area->spawnedCount, line.c_str());
+            say("landed %d, spawned %d:%s", area->landedCount, area->spawnedCount, line.c_str());
         }
         if (!stroke_.empty()) {
             continueStroke();
