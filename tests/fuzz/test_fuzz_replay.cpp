@@ -5,12 +5,18 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "FuzzTargets.h"
 
 namespace fs = std::filesystem;
+
+namespace fuzz {
+// Test names show the target, not its bytes.
+void PrintTo(const Target& t, std::ostream* os) { *os << t.name; }
+}  // namespace fuzz
 
 namespace {
 
