@@ -145,10 +145,11 @@ void AdNetwork::onHostBannerGone() { setViewScaleRatio(1.0f, 2); }
 
 // ---- Interstitials ---------------------------------------------------------------------------
 
-void AdNetwork::showFullAd() {
+void AdNetwork::showFullAd(bool mayOfferReview) {
     fullAdRequestTime = nowSeconds();
     if (fullAdRequestTime - lastFullAdTime < AD_SHOW_COUNTER) return;
-    if (reviewPopupCounter == kReviewTurn && eng::PreferenceStore::instance().getInt(keys::isReviewCancle) == 0) {
+    if (mayOfferReview && reviewPopupCounter == kReviewTurn &&
+        eng::PreferenceStore::instance().getInt(keys::isReviewCancle) == 0) {
         lastFullAdTime = fullAdRequestTime;
         reviewPopupCounter = 1;
         CommanBridge::getInstance()->showReviewPopUp();

@@ -17,7 +17,10 @@ public:
 
     void showBannerAd();
     void showBannerAds();
-    void showFullAd();
+    /// An interstitial turn. A screen that is replaced a moment later passes false: the rate
+    /// popup, a child of the running scene, would go with it, so that turn shows an interstitial
+    /// and the rate popup waits for the next one.
+    void showFullAd(bool mayOfferReview = true);
     void showRewardAd();
     void setViewScaleRatio(float ratio, int source);
     void resetViewScale();

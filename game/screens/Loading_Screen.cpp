@@ -29,6 +29,7 @@ bool Loading_Screen::init() {
     })));
     art_.plane->runAction(eng::moveTo(screens::kLoadingSeconds, layout::gridPoint(490, 200)));
     isReviewRunning = false;
-    runAction(eng::sequence(eng::delay(2.7f), eng::callFunc([] { AdNetwork::getInstance()->showFullAd(); })));
+    // 0.3 s before this screen is replaced: a rate popup offered here would vanish at once.
+    runAction(eng::sequence(eng::delay(2.7f), eng::callFunc([] { AdNetwork::getInstance()->showFullAd(false); })));
     return true;
 }
