@@ -1,5 +1,6 @@
 #include "Recorder.h"
 
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -15,8 +16,15 @@ std::string format(float v) {
 }  // namespace
 
 float Recorder::scriptValue(float v) {
-    // The driver reads numbers with from_chars, which gives the nearest float, as strtof does.
-    return std::strtof(format(v).c_str(), nullptr);
+    // The text format() writes, read back as the driver reads it (from_chars, the nearest float).
+    // to_chars with a precision rounds exactly as printf's "%.2f" does, at a fraction of its cost:
+    // the pilot rounds every point it considers touching, and printf was most of its time.
+    char buf[64];
+    auto written = std::to_chars(buf, buf + sizeof buf, double(v), std::chars_format::fixed, 2);
+    if (written.ec != std::errc()) return std::strtof(format(v).c_str(), nullptr);
+    float out = 0;
+    std::from_chars(buf, written.ptr, out);
+    return out;
 }
 
 void Recorder::flushFrames() {
