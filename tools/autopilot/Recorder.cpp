@@ -1,6 +1,6 @@
 #include "Recorder.h"
 
-#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -16,15 +16,11 @@ std::string format(float v) {
 }  // namespace
 
 float Recorder::scriptValue(float v) {
-    // The text format() writes, read back as the driver reads it (from_chars, the nearest float).
-    // to_chars with a precision rounds exactly as printf's "%.2f" does, at a fraction of its cost:
-    // the pilot rounds every point it considers touching, and printf was most of its time.
-    char buf[64];
-    auto written = std::to_chars(buf, buf + sizeof buf, double(v), std::chars_format::fixed, 2);
-    if (written.ec != std::errc()) return std::strtof(format(v).c_str(), nullptr);
-    float out = 0;
-    std::from_chars(buf, written.ptr, out);
-    return out;
+    // The value format() writes, read back as the driver reads it (from_chars: the nearest float),
+    // without the text: a float times 100 is exact in a double, so nearbyint rounds to hundredths
+    // as "%.2f" does (half to even), and the quotient rounds to the float nearest them. The pilot
+    // rounds every point it considers touching, and printf was most of its time.
+    return float(std::nearbyint(double(v) * 100.0) / 100.0);
 }
 
 void Recorder::flushFrames() {
