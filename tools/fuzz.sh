@@ -44,10 +44,13 @@ dict_of() {
   esac
 }
 
+mkdir -p "$BUILD"
 if [ ! -f "$BUILD/CMakeCache.txt" ]; then
-  CC=clang-14 CXX=clang++-14 cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTARO_FUZZ=ON >/dev/null
+  CC=clang-14 CXX=clang++-14 cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTARO_FUZZ=ON \
+    >"$BUILD/fuzz-build.log" 2>&1 || { cat "$BUILD/fuzz-build.log"; exit 1; }
 fi
-cmake --build "$BUILD" -j"$(nproc 2>/dev/null || echo 2)" --target fuzzers >/dev/null
+cmake --build "$BUILD" -j"$(nproc 2>/dev/null || echo 2)" --target fuzzers >"$BUILD/fuzz-build.log" 2>&1 ||
+  { cat "$BUILD/fuzz-build.log"; exit 1; }
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
@@ -59,7 +62,8 @@ run_target() {
   local t=$1 prog=$BUILD/tests/fuzz/fuzz_$1 corpus=tests/fuzz/corpus/$1 regressions=tests/fuzz/regressions/$1
   if [ "$merge" = 1 ]; then
     [ -d "$WORK/$t" ] || { echo "$t: nothing fuzzed yet in $WORK/$t"; return 0; }
-    "$prog" -merge=1 -dict="$(dict_of "$t")" "$corpus" "$WORK/$t" >"$WORK/$t-merge.log" 2>&1
+    # Edge coverage only: the corpus keeps an input per new branch, not per new hit count.
+    "$prog" -merge=1 -use_counters=0 "$corpus" "$WORK/$t" >"$WORK/$t-merge.log" 2>&1
     echo "$t: corpus now $(find "$corpus" -type f | wc -l) inputs"
     return 0
   fi
