@@ -132,6 +132,7 @@ int main(int argc, char** argv) {
     pilot.idle(360);  // splash, then the main screen with the platform services up
 
     const long startRss = residentKb();
+    const int64_t startObjects = eng::Object::liveCount();
     std::vector<Sample> samples;
     std::vector<std::pair<int, int64_t>> between;  // levels played -> live objects in the empty scene
     int won = 0;
@@ -185,10 +186,10 @@ int main(int argc, char** argv) {
 
     std::ostringstream out;
     char line[256];
-    out << "| levels played | resident memory | live engine objects (result open) | levels won so far |\n"
+    out << "| levels played | resident memory | live engine objects | levels won so far |\n"
            "|---:|---:|---:|---:|\n";
-    std::snprintf(line, sizeof line, "| 0 (after the launch) | %.1f MB | %lld | |\n", mb(startRss),
-                  static_cast<long long>(samples.empty() ? 0 : samples.front().objects));
+    std::snprintf(line, sizeof line, "| 0 (main screen after the launch) | %.1f MB | %lld | |\n", mb(startRss),
+                  static_cast<long long>(startObjects));
     out << line;
     int wonSoFar = 0;
     for (const Sample& s : samples) {
