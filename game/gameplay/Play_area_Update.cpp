@@ -112,6 +112,13 @@ void Play_area::update(float) {
         crashBox[size_t(i)] = play::proximityRect(p->position(), p->contentSize(), play::kCrashFactor);
     }
 
+    // Only planes in the field that carry a marker can warn or crash, so the pairs are taken
+    // among them alone (in plane order) instead of among every slot of the level.
+    std::array<int, kPlaneSlots> near{};
+    int nearCount = 0;
+    for (int j = 1; j <= last; ++j)
+        if (planes[j] && warningMarkers[j] && inField[size_t(j)]) near[size_t(nearCount++)] = j;
+
     Node* coinFront = gameLayer->getChildByTag(kTagCoinFront);
     Node* coinBack = gameLayer->getChildByTag(kTagCoinBack);
 
@@ -152,11 +159,11 @@ void Play_area::update(float) {
 
         // 4. Warnings and crashes against every other plane.
         Sprite* mi = warningMarkers[i];
-        for (int j = 1; j <= last && plane; ++j) {
-            if (j == i || !planes[j]) continue;
+        for (int c = 0; c < nearCount && plane && mi && inField[size_t(i)]; ++c) {
+            const int j = near[size_t(c)];
+            if (j == i) continue;
             Sprite* mj = warningMarkers[j];
-            const bool eligible = planeState[i] != kLanding && planeState[j] != kLanding && mi && mj &&
-                                  inField[size_t(i)] && inField[size_t(j)];
+            const bool eligible = planeState[i] != kLanding && planeState[j] != kLanding;
             if (!eligible) continue;
             const bool close = warnBox[size_t(i)].intersects(warnBox[size_t(j)]);
             if (close) {
