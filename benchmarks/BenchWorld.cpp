@@ -167,6 +167,9 @@ bool loopMeetsTarget(Play_area* area, int k, int cell) {
 
 BusyField buildBusyField(int level, size_t pathPoints) {
     eng::Random::seed(1);
+    // A popup left open by an earlier field (a crash, a finished level) would take the touches.
+    isPoppupOpen = false;
+    isReviewRunning = false;
     Play_area* area = startLevel(level);
     eng::HeadlessRunner& runner = launchGame();
     BusyField field;

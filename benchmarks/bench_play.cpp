@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 
 #include "BenchWorld.h"
@@ -23,8 +24,16 @@ using Clock = std::chrono::steady_clock;
 double seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
 
 // A field is measured for one second of play and then built again, so the planes are always
-// near the start of their long paths with nearly all their dots.
-constexpr int kFramesPerField = 60;
+// near the start of their long paths with nearly all their dots. VANTARO_BENCH_FIELD_FRAMES
+// sets another length (profiling the frames without the building, say).
+int framesPerField() {
+    static const int n = [] {
+        const char* env = std::getenv("VANTARO_BENCH_FIELD_FRAMES");
+        const int v = env ? std::atoi(env) : 0;
+        return v > 0 ? v : 60;
+    }();
+    return n;
+}
 
 enum class FramePart { Whole, Simulation, DrawList };
 
@@ -42,7 +51,7 @@ void playFrames(benchmark::State& state, FramePart part) {
         if (left == 0) {
             field = bench::buildBusyField(level);
             d.render(device);  // textures are made once, outside the measure
-            left = kFramesPerField;
+            left = framesPerField();
         }
         const auto t0 = Clock::now();
         if (part != FramePart::DrawList) runner.frame();

@@ -22,18 +22,15 @@ fs::path freshDir(const std::string& name) {
     return dir;
 }
 
-/// The autopilot plays every level headless; game seconds summed over its levels per second
-/// of wall-clock time. state.range(0) is the last level played (from level 1).
+/// The autopilot plays levels 1..state.range(0) headless, as the game's own touches; game
+/// seconds of play summed over its levels per second of wall-clock time (the launch and the
+/// splash it waits through count as wall time, not as play).
 void BM_AutopilotSimulation(benchmark::State& state) {
+#ifdef VANTARO_BENCH_AUTOPILOT
     const std::string last = std::to_string(state.range(0));
     for (auto _ : state) {
-        const fs::path dir = freshDir("autopilot");
-        bench::ChildRun run = bench::runChild({VANTARO_BENCH_GAME, "--headless", "--assets", bench::assetRoot(),
-                                               "--data-dir", dir.string(), "--autoplay", "1-" + last, "--seed", "1"});
-        if (run.status == 2) {
-            state.SkipWithError("this build of vantaro has no --autoplay");
-            break;
-        }
+        bench::ChildRun run = bench::runChild({VANTARO_BENCH_AUTOPILOT, "--assets", bench::assetRoot(), "--seed", "1",
+                                               "--levels", "1-" + last, "--json"});
         double gameSeconds = 0;
         int levels = 0, won = 0;
         std::istringstream lines(run.output);
@@ -44,7 +41,8 @@ void BM_AutopilotSimulation(benchmark::State& state) {
             if (j.value("won", false)) ++won;
             gameSeconds += j.value("seconds", 0.0);
         }
-        if (run.status != 0 || levels == 0 || gameSeconds <= 0) {
+        // Status 1 only says a level was lost; the speed stands.
+        if ((run.status != 0 && run.status != 1) || levels == 0 || gameSeconds <= 0) {
             state.SkipWithError("the autopilot run failed");
             break;
         }
@@ -55,6 +53,10 @@ void BM_AutopilotSimulation(benchmark::State& state) {
         state.counters["speedup"] = gameSeconds / run.wallSeconds;
         state.counters["peak_MiB"] = run.peakMiB;
     }
+#else
+    state.SkipWithError("the autopilot is not in this build");
+    for (auto _ : state) {}
+#endif
 }
 BENCHMARK(BM_AutopilotSimulation)->ArgName("levels")->Arg(119)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
 
