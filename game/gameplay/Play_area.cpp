@@ -114,6 +114,28 @@ bool Play_area::init() {
     return true;
 }
 
+void Play_area::extendFieldIntoBands() {
+    // On screens taller or wider than the game area the field would end in black bands where the
+    // HUD and incoming planes are drawn. Mirrored copies continue the picture seamlessly there.
+    const std::string image = background->imageName();
+    auto edge = [&](float x, float y, bool flipX, bool flipY) {
+        auto* copy = Sprite::create(image);
+        copy->setFlippedX(flipX);
+        copy->setFlippedY(flipY);
+        copy->setPosition(x, y);
+        copy->setName("FieldEdge");
+        background->addChild(copy, -1);
+    };
+    if (GameLayerPositionY > 0) {
+        edge(320, 568 + 1136, false, true);
+        edge(320, 568 - 1136, false, true);
+    }
+    if (GameLayerPositionX > 0) {
+        edge(320 - 640, 568, true, false);
+        edge(320 + 640, 568, true, false);
+    }
+}
+
 void Play_area::buildField(const play::LevelData& level) {
     const float rx = layout::rx(), ry = layout::ry(), s = layout::scale();
 
@@ -127,6 +149,7 @@ void Play_area::buildField(const play::LevelData& level) {
     background->setScale(rx, ry);
     background->setPosition(320 * rx, 568 * ry);
     gameLayer->addChild(background, 0);
+    extendFieldIntoBands();
 
     // 6. Objects.
     int i = 0;

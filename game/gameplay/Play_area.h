@@ -75,6 +75,7 @@ public:
 private:
     bool validPlane(int n) const { return n >= 1 && n < kPlaneSlots; }
     void buildField(const play::LevelData& level);
+    void extendFieldIntoBands();
     void buildRunway(int r, const play::RunwayPlacement& placement);
     play::LevelStatus loadLevel(play::LevelData& out);
     eng::Sprite* makePathDot(int n, eng::Vec2 at, int z);
