@@ -92,7 +92,9 @@ int autoPathHeading(float rotation) {
     return r < 0 ? r + 360 : r;
 }
 
-eng::Rect fieldRect(float rx, float ry) { return {100 * rx, 100 * ry, 570 * rx, 1000 * ry}; }
+// The right edge is the screen's edge: planes still wholly off screen there (entering from the right)
+// must not warn or crash before the player can see or touch them.
+eng::Rect fieldRect(float rx, float ry) { return {100 * rx, 100 * ry, 540 * rx, 1000 * ry}; }
 
 eng::Rect proximityRect(eng::Vec2 p, eng::Size s, float f) {
     return {p.x - s.width, p.y - s.height, f * s.width, f * s.height};

@@ -157,8 +157,17 @@ TEST(PlayRules, ProximityBoxesAndBounds) {
 
     eng::Rect f = fieldRect(1, 1);
     EXPECT_EQ(f.origin, Vec2(100, 100));
-    EXPECT_FLOAT_EQ(f.maxX(), 670);
+    EXPECT_FLOAT_EQ(f.maxX(), 640);
     EXPECT_FLOAT_EQ(f.maxY(), 1100);
+    // Two planes overlapping just beyond the right edge of the screen, their boxes short of it:
+    // they would crash in the field, but out there they are not in it.
+    auto box = [](Vec2 c) { return eng::Rect(c.x - 45, c.y - 45, 90, 90); };
+    const Vec2 a{690, 600}, b{730, 600};
+    EXPECT_TRUE(proximityRect(a, {90, 90}, kCrashFactor).intersects(proximityRect(b, {90, 90}, kCrashFactor)));
+    EXPECT_FALSE(box(a).intersects(f));
+    EXPECT_FALSE(box(b).intersects(f));
+    // A plane whose box reaches onto the screen is in the field.
+    EXPECT_TRUE(box({680, 600}).intersects(f));
 
     EXPECT_FALSE(beyondOuterBounds({-400, 1300}));
     EXPECT_TRUE(beyondOuterBounds({-401, 0}));
