@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/Geometry.h"
+#include "gameplay/PlayRules.h"
 
 namespace autopilot {
 
@@ -36,8 +37,8 @@ struct Separation {
     float margin = 24;
     /// How far outside the field rectangle a plane's centre can be while its box still touches it.
     float reach = 58;
-    /// Field rectangle (game-layer space).
-    eng::Rect field{100, 100, 570, 1000};
+    /// Field rectangle (game-layer space), the game's own.
+    eng::Rect field = play::fieldRect(1, 1);
 
     bool inField(eng::Vec2 c) const {
         return c.x > field.minX() - reach && c.x < field.maxX() + reach && c.y > field.minY() - reach &&
