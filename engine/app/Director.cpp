@@ -175,6 +175,8 @@ void Director::tick(float dt) {
         }
     }
     Object::drainPool();
+    // Once a second, after this frame's dead nodes let go of their images.
+    if (frames_ % 60 == 0) textures_.trimUnused();
 }
 
 void Director::render(RenderDevice& device) {

@@ -1,7 +1,9 @@
 #include "render/Texture.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "app/Director.h"
 #include "base/Log.h"
@@ -39,7 +41,24 @@ void Texture::setPixels(Image pixels) {
     pixels_ = std::move(pixels);
 }
 
+size_t Texture::residentBytes() const {
+    const size_t onDevice = id_ ? size_t(width_) * size_t(height_) * 4 : 0;
+    return onDevice + pixels_.rgba.size();
+}
+
+void Texture::markUsed() { lastUsed_ = Director::instance().frames(); }
+
+bool Texture::unload() {
+    if (path_.empty() || placeholder_) return false;
+    if (device_ && id_) device_->destroyTexture(id_);
+    device_ = nullptr;
+    id_ = 0;
+    pixels_ = Image{};
+    return true;
+}
+
 TextureId Texture::deviceTexture(RenderDevice& device) {
+    lastUsed_ = Director::instance().frames();
     if (device_ == &device && id_) return id_;
     if (device_ && id_ && device_ != &device) { device_->destroyTexture(id_); id_ = 0; }
     if (!pixels_.valid() && !path_.empty()) {
@@ -85,9 +104,40 @@ Image TextureCache::placeholderImage(int w, int h) {
     return img;
 }
 
+size_t TextureCache::unusedBytes() const {
+    size_t bytes = 0;
+    for (const auto& [name, tex] : textures_)
+        if (tex.use_count() == 1) bytes += tex->residentBytes();
+    return bytes;
+}
+
+size_t TextureCache::trimUnused() {
+    std::vector<Texture*> unused;
+    size_t held = 0;
+    for (const auto& [name, tex] : textures_) {
+        // Only the cache holds it: no sprite, particle system or action shows it now.
+        if (tex.use_count() != 1 || tex->residentBytes() == 0) continue;
+        unused.push_back(tex.get());
+        held += tex->residentBytes();
+    }
+    if (held <= unusedBudget_) return 0;
+    std::sort(unused.begin(), unused.end(),
+              [](const Texture* a, const Texture* b) { return a->lastUsedFrame() < b->lastUsedFrame(); });
+    size_t freed = 0;
+    for (Texture* t : unused) {
+        if (held - freed <= unusedBudget_) break;
+        const size_t bytes = t->residentBytes();
+        if (t->unload()) freed += bytes;
+    }
+    return freed;
+}
+
 std::shared_ptr<Texture> TextureCache::get(const std::string& name) {
     auto it = textures_.find(name);
-    if (it != textures_.end()) return it->second;
+    if (it != textures_.end()) {
+        it->second->markUsed();
+        return it->second;
+    }
     std::shared_ptr<Texture> tex;
     auto path = FileLookup::instance().resolve(name);
     int w = 0, h = 0;
@@ -105,6 +155,7 @@ std::shared_ptr<Texture> TextureCache::get(const std::string& name) {
         ENG_LOG("missing image '%s': showing a placeholder", name.c_str());
         tex = std::make_shared<Texture>(name, "", 64, 64, true);
     }
+    tex->markUsed();
     textures_[name] = tex;
     return tex;
 }

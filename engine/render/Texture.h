@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -27,6 +28,15 @@ public:
     /// The device is going away: drop the handle without touching the device (it frees its own).
     void forgetDevice(RenderDevice& device);
 
+    /// Bytes of pixels this texture holds now, on its device or in memory.
+    size_t residentBytes() const;
+    /// Director frame in which it was last drawn or handed out by the cache.
+    uint64_t lastUsedFrame() const { return lastUsed_; }
+    void markUsed();
+    /// Frees the pixels of an image file, on the device and in memory; the next draw decodes the
+    /// file again. False (nothing freed) for textures made from pixels in memory.
+    bool unload();
+
 private:
     std::string name_, path_;
     int width_ = 0, height_ = 0;
@@ -34,6 +44,7 @@ private:
     Image pixels_;
     RenderDevice* device_ = nullptr;
     TextureId id_ = 0;
+    uint64_t lastUsed_ = 0;
 };
 
 class TextureCache {
@@ -43,12 +54,25 @@ public:
     void clear() { textures_.clear(); }
     size_t size() const { return textures_.size(); }
 
+    /// Images no node shows any more stay decoded and uploaded, so going back to a screen costs
+    /// nothing; once they hold more than this many bytes, the ones unused the longest are
+    /// unloaded (a long session would otherwise end up holding every image of the game).
+    static constexpr size_t kDefaultUnusedBudget = size_t(24) << 20;
+    void setUnusedBudget(size_t bytes) { unusedBudget_ = bytes; }
+    size_t unusedBudget() const { return unusedBudget_; }
+    /// Unloads unused images, oldest first, until those left hold at most the budget.
+    /// Returns the bytes freed.
+    size_t trimUnused();
+    /// Bytes held by images no node uses.
+    size_t unusedBytes() const;
+
     /// Width and height from a PNG header without decoding it.
     static bool probePng(const std::string& path, int& width, int& height);
     static Image placeholderImage(int w, int h);
 
 private:
     std::map<std::string, std::shared_ptr<Texture>> textures_;
+    size_t unusedBudget_ = kDefaultUnusedBudget;
 };
 
 }  // namespace eng
