@@ -90,9 +90,12 @@ int main(int argc, char** argv) {
     if (!device) return 1;
     director.render(*device);
 
+    // Effects are decoded whole; the music is streamed, as the game plays it.
     const auto sounds = filesIn(root / "sounds", ".mp3");
-    for (const auto& s : sounds) eng::Audio::instance().playEffect(s);
-    if (!sounds.empty()) eng::Audio::instance().playMusic(sounds.front(), true);
+    const std::string music = "bg_music.mp3";
+    for (const auto& s : sounds)
+        if (s != music) eng::Audio::instance().playEffect(s);
+    eng::Audio::instance().playMusic(music, true);
     runner.frames(2);
 
     struct rusage usage {};

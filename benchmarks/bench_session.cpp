@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <set>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -10,6 +11,8 @@
 #include <nlohmann/json.hpp>
 
 #include "BenchWorld.h"
+#include "storage/FileLookup.h"
+#include "storage/PropertyList.h"
 
 namespace {
 
@@ -83,6 +86,59 @@ void BM_PeakMemory_PlaySession(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PeakMemory_PlaySession)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+/// The whole game in one session, as a player who sees everything would: every screen, the
+/// shop, the wheel with a spin and the coin shop, a level on every background with its pause
+/// popup, and a crash's result; a picture of each so its art is decoded and drawn.
+std::string wholeGameScript(const std::string& dir) {
+    std::string s = "wait 3.5\nscreenshot " + dir + "/main.png\n";
+    auto shot = [&](const std::string& name) { s += "wait 1\nscreenshot " + dir + "/" + name + ".png\n"; };
+    s += "tap 550 90\nwait 8\n";  // the wheel, spun once
+    shot("wheel");
+    s += "back\nwait 1\n";
+    for (const char* screen : {"Shop_Screen", "Coin_Shop_Screen"}) {
+        s += std::string("goto ") + screen + "\n";
+        shot(screen);
+        s += "back\nwait 1\n";
+    }
+    for (const char* screen : {"Loading_Screen", "Level_Map", "Level_Map1"}) {
+        s += std::string("goto ") + screen + "\n";
+        shot(screen);
+    }
+    // One level for each background of the level file.
+    auto path = eng::FileLookup::instance().resolve("LevelInfo.plist");
+    eng::PlistValue file = path ? eng::loadPlistFile(*path) : eng::PlistValue();
+    std::set<int> backgrounds;
+    for (int level = 1; level <= bench::levels().count; ++level) {
+        const int bg = file["Level_info_" + std::to_string(level)]["BG_INT"].asInt();
+        if (!backgrounds.insert(bg).second) continue;
+        s += "play " + std::to_string(level) + "\nwait 12\n";
+        shot("level-" + std::to_string(level));
+        s += "tap 50 1085\n";  // the pause popup
+        shot("pause-" + std::to_string(level));
+        s += "tap 50 1085\nwait 60\n";  // on until the planes nobody steers have crashed
+        shot("result-" + std::to_string(level));
+    }
+    return s;
+}
+
+void BM_PeakMemory_WholeGame(benchmark::State& state) {
+    bench::launchGame();
+    for (auto _ : state) {
+        const fs::path dir = freshDir("whole-game");
+        bench::ChildRun run = bench::runChild({VANTARO_BENCH_GAME, "--headless", "--assets", bench::assetRoot(),
+                                               "--data-dir", dir.string(), "--seed", "1", "--epoch-ms",
+                                               "1798000000000", "--script", "-"},
+                                              wholeGameScript(dir.string()));
+        if (run.status != 0) {
+            state.SkipWithError("the whole-game script failed");
+            break;
+        }
+        state.SetIterationTime(run.wallSeconds);
+        state.counters["peak_MiB"] = run.peakMiB;
+    }
+}
+BENCHMARK(BM_PeakMemory_WholeGame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_PeakMemory_AllArt(benchmark::State& state) {
     for (auto _ : state) {
