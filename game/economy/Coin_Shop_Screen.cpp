@@ -5,11 +5,11 @@
 #include "action/Action.h"
 #include "app/Director.h"
 #include "app/Events.h"
-#include "economy/EconomyKit.h"
 #include "scene/Label.h"
 #include "scene/Sprite.h"
 #include "shell/GameState.h"
 #include "shell/Layout.h"
+#include "shell/Ui.h"
 
 namespace {
 constexpr const char* kFont = "Fredoka One.ttf";
@@ -76,7 +76,7 @@ bool Coin_Shop_Screen::init() {
     backBtn_->setPosition(layout::topBarPoint(53, 1084));
     addChild(backBtn_, 10);
 
-    economy::addBannerPlaceholder(this);
+    ui::addBannerPlaceholder(this);
     return true;
 }
 

@@ -6,13 +6,14 @@
 #include "audio/Audio.h"
 #include "base/Log.h"
 #include "economy/Coin_Shop_Screen.h"
-#include "economy/EconomyKit.h"
 #include "platform/AdNetwork.h"
 #include "scene/Label.h"
 #include "scene/Sprite.h"
 #include "shell/GameState.h"
 #include "shell/Layout.h"
 #include "shell/PrefKeys.h"
+#include "shell/Store.h"
+#include "shell/Ui.h"
 
 namespace {
 constexpr const char* kPollKey = "checkIsAdLoad";
@@ -30,12 +31,12 @@ void Coin_Shop_Screen::onTouchBegan(const std::vector<eng::Touch*>& touches) {
         if (closeBtn_->boundingBox().containsPoint(inPanel)) {
             setToucheOff(1.0f);
             eng::Audio::instance().playEffect("Button_Click.mp3");
-            closeBtn_->runAction(economy::squashEffect());
+            closeBtn_->runAction(ui::squashEffect());
             closePopup();
         } else if (watchBtn_->boundingBox().containsPoint(inPanel)) {
             setToucheOff(1.0f);
             eng::Audio::instance().playEffect("Button_Click.mp3");
-            watchBtn_->runAction(economy::squashEffect());
+            watchBtn_->runAction(ui::squashEffect());
             watchPressed();
         }
         return;
@@ -45,14 +46,13 @@ void Coin_Shop_Screen::onTouchBegan(const std::vector<eng::Touch*>& touches) {
         eng::Audio::instance().playEffect("tap button.mp3");
         setToucheOff(1.5f);
         Update_Bool = true;
-        const float rx = layout::rx(), ry = layout::ry();
-        backBtn_->runAction(eng::sequence(eng::scaleTo(0.2f, 0.9f * rx, 0.9f * ry), eng::scaleTo(0.2f, rx, ry),
-                                          eng::callFunc([this] { leave(); })));
+        backBtn_->runAction(
+            eng::sequence(ui::pressEffect(layout::rx(), layout::ry()), eng::callFunc([this] { leave(); })));
     } else if (tile_->boundingBox().containsPoint(gameArea_->convertToNodeSpace(world))) {
         setToucheOff(1.0f);
         eng::Audio::instance().playEffect("Button_Click.mp3");
         ENG_LOG("item no = %d", kOfferTag);
-        tile_->runAction(eng::sequence(economy::squashEffect(), eng::callFunc([this] { Video_Popup_Create(kOfferTag); })));
+        tile_->runAction(eng::sequence(ui::squashEffect(), eng::callFunc([this] { Video_Popup_Create(kOfferTag); })));
     }
 }
 
@@ -128,11 +128,11 @@ void Coin_Shop_Screen::checkIsAdLoad(float) {
     const int result = AdNetwork::getInstance()->rewardAdResult;
     if (result == 1) {
         Coin_Total += kCoinsPerAdvert;
-        economy::storeInt(keys::Coin_Total, Coin_Total);
+        prefs::storeInt(keys::Coin_Total, Coin_Total);
         coinLabel_->setString(std::to_string(Coin_Total));
     }
     if (result == 1 || result == 2) {
-        economy::storeInt(REWARD_AD, 0);
+        prefs::storeInt(REWARD_AD, 0);
         unschedule(kPollKey);
     }
 }

@@ -9,6 +9,7 @@
 #include "scene/Sprite.h"
 #include "shell/GameState.h"
 #include "shell/Layout.h"
+#include "shell/Ui.h"
 
 namespace {
 constexpr const char* kFont = "Fredoka One.ttf";
@@ -51,7 +52,7 @@ bool Daily_Coin::init() {
     buildWheelPanel();
     buildStatusPopup();
     showSpinWheel(true);
-    economy::addBannerPlaceholder(this);
+    ui::addBannerPlaceholder(this);
     return true;
 }
 

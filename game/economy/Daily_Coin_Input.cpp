@@ -2,11 +2,11 @@
 #include "app/Events.h"
 #include "audio/Audio.h"
 #include "economy/Daily_Coin.h"
-#include "economy/EconomyKit.h"
 #include "platform/AdNetwork.h"
 #include "platform/CommanBridge.h"
 #include "scene/Sprite.h"
 #include "shell/GameState.h"
+#include "shell/Ui.h"
 
 bool Daily_Coin::hits(eng::Node* space, eng::Sprite* button, eng::Vec2 world) const {
     if (!space || !button || !button->isVisible()) return false;
@@ -16,7 +16,7 @@ bool Daily_Coin::hits(eng::Node* space, eng::Sprite* button, eng::Vec2 world) co
 void Daily_Coin::press(eng::Sprite* button) {
     setToucheOff(1.0f);
     eng::Audio::instance().playEffect("Button_Click.mp3");
-    button->runAction(economy::squashEffect());
+    button->runAction(ui::squashEffect());
 }
 
 void Daily_Coin::onTouchBegan(const std::vector<eng::Touch*>& touches) {

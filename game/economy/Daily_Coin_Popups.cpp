@@ -15,6 +15,7 @@
 #include "shell/GameState.h"
 #include "shell/Layout.h"
 #include "shell/PrefKeys.h"
+#include "shell/Store.h"
 
 void Daily_Coin::showSpinWheel(bool) {
     if (!isSpinEnable) {
@@ -84,7 +85,7 @@ void Daily_Coin::setTimeLabel() {
 
 void Daily_Coin::makeSpinAvailable() {
     isSpinEnable = true;
-    economy::storeBool(keys::isSpinEnable, true);
+    prefs::storeBool(keys::isSpinEnable, true);
     showSpinWheel(true);
 }
 
@@ -100,7 +101,7 @@ void Daily_Coin::update(float) {
             }
             ads->rewardAdResult = -1;
             avalableNoOfChanceToViewVideoForSpin -= 1;
-            economy::storeInt(keys::avalableNoOfChanceToViewVideoForSpin, avalableNoOfChanceToViewVideoForSpin);
+            prefs::storeInt(keys::avalableNoOfChanceToViewVideoForSpin, avalableNoOfChanceToViewVideoForSpin);
             makeSpinAvailable();
         } else if (ads->rewardAdResult == 2) {
             awaitingAdvert_ = false;

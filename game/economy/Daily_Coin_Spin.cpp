@@ -4,11 +4,11 @@
 #include "base/Log.h"
 #include "base/Random.h"
 #include "economy/Daily_Coin.h"
-#include "economy/EconomyKit.h"
 #include "economy/SpinRules.h"
 #include "scene/Sprite.h"
 #include "shell/GameState.h"
 #include "shell/PrefKeys.h"
+#include "shell/Store.h"
 
 namespace {
 constexpr const char* kStepKey = "Rotation_chack";
@@ -71,8 +71,8 @@ int Daily_Coin::Chack_Chips() {
 void Daily_Coin::spinWheelDone() {
     lastPrize_ = spin::coinsOf(prizeIndex_);
     Coin_Total += lastPrize_;
-    economy::storeInt(keys::Coin_Total, Coin_Total);
+    prefs::storeInt(keys::Coin_Total, Coin_Total);
     isSpinEnable = false;
-    economy::storeBool(keys::isSpinEnable, false);
+    prefs::storeBool(keys::isSpinEnable, false);
     showSpinWheelDonePopup(2);
 }

@@ -14,6 +14,7 @@
 #include "shell/GameState.h"
 #include "shell/Layout.h"
 #include "shell/PrefKeys.h"
+#include "shell/Ui.h"
 #include "storage/PreferenceStore.h"
 
 namespace {
@@ -72,7 +73,7 @@ bool Shop_Screen::init() {
     scroll_->setTouchEnabled(false);
     runAction(eng::sequence(eng::delay(2.3f), eng::callFunc([this] { scroll_->setTouchEnabled(true); })));
 
-    economy::addBannerPlaceholder(this);
+    ui::addBannerPlaceholder(this);
     return true;
 }
 

@@ -7,7 +7,6 @@
 #include "app/Events.h"
 #include "audio/Audio.h"
 #include "economy/Coin_Shop_Screen.h"
-#include "economy/EconomyKit.h"
 #include "economy/Shop_Screen.h"
 #include "scene/Label.h"
 #include "scene/ScrollView.h"
@@ -15,6 +14,8 @@
 #include "shell/GameState.h"
 #include "shell/Layout.h"
 #include "shell/PrefKeys.h"
+#include "shell/Store.h"
+#include "shell/Ui.h"
 
 namespace {
 /// A touch that ends this far (points) from where it began scrolled the list.
@@ -38,13 +39,13 @@ void Shop_Screen::onTouchBegan(const std::vector<eng::Touch*>& touches) {
         touchOpen_ = false;
         setToucheOff(1.5f);
         eng::Audio::instance().playEffect("tap button.mp3");
-        backBtn_->runAction(economy::pressEffect(L, L));
+        backBtn_->runAction(ui::pressEffect(L, L));
         scheduleOnce("Go_Effect", [this](float) { next_View(); }, 0.5f);
     } else if (coinShopBtn_->boundingBox().containsPoint(p)) {
         touchOpen_ = false;
         setToucheOff(1.5f);
         eng::Audio::instance().playEffect("tap button.mp3");
-        coinShopBtn_->runAction(economy::pressEffect(L, L));
+        coinShopBtn_->runAction(ui::pressEffect(L, L));
         scroll_->setTouchEnabled(false);
         openCoinShop();
     }
@@ -89,11 +90,11 @@ void Shop_Screen::planeTapped(int n) {
             return;
         }
         Coin_Total -= price;
-        economy::storeInt(keys::Coin_Total, Coin_Total);
+        prefs::storeInt(keys::Coin_Total, Coin_Total);
         coinLabel_->setString(std::to_string(Coin_Total));
         planes_[n]->getChildByTag(kPriceCoinTag)->setVisible(false);
         priceLabels_[n]->setVisible(false);
-        economy::storeBool(familyKey(keys::Plane_Shop_fmt, n).c_str(), true);
+        prefs::storeBool(familyKey(keys::Plane_Shop_fmt, n).c_str(), true);
     }
     choosePlane(n);
 }
@@ -102,8 +103,8 @@ void Shop_Screen::choosePlane(int n) {
     const int g = shop::groupOf(n);
     Shop_Hint_Int[g] = n;
     markers_[g]->setPosition(slots_[n]);
-    economy::storeInt(familyKey(keys::Plane_fmt, g).c_str(), n);
-    planes_[n]->runAction(economy::pressEffect(layout::rx(), layout::ry()));
+    prefs::storeInt(familyKey(keys::Plane_fmt, g).c_str(), n);
+    planes_[n]->runAction(ui::pressEffect(layout::rx(), layout::ry()));
 }
 
 void Shop_Screen::openCoinShop() {

@@ -12,6 +12,7 @@
 #include "scene/Sprite.h"
 #include "shell/GameState.h"
 #include "shell/Layout.h"
+#include "shell/Ui.h"
 
 using namespace eng;
 
@@ -107,10 +108,7 @@ bool Play_area::init() {
     pausePopupOpen = false;
 
     // 18. Banner placeholder below the bottom edge.
-    auto* banner = Sprite::create("Ad_Size.png");
-    banner->setAnchorPoint({0.5f, 1.0f});
-    banner->setPosition(layout::screenPoint(320, 0));
-    addChild(banner, 10000);
+    ui::addBannerPlaceholder(this);
     return true;
 }
 

@@ -185,7 +185,6 @@ private:
     void advanceProgression();
     /// Which_Level + 1 as the level last reached in free-choice mode.
     void advanceFreeChoice();
-    void pressEffect(eng::Node* button);
     /// "Poup_Rounded.png" in a panel with the level number centred in it.
     eng::Label* addBadge(eng::Node* panel, eng::Vec2 at, float smallFont, float largeFont, eng::Sprite** badgeOut);
     void closePausePopupAtOnce();

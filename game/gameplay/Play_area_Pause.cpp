@@ -15,6 +15,7 @@
 #include "shell/GameState.h"
 #include "shell/Layout.h"
 #include "shell/PrefKeys.h"
+#include "shell/Ui.h"
 #include "storage/FileLookup.h"
 #include "storage/PreferenceStore.h"
 
@@ -85,8 +86,7 @@ void Play_area::onPauseButton() {
     if (resultPopupOpen || videoPopupOpen || pausePopupOpen) return;
     setToucheOff(0.5f);
     Audio::instance().playEffect("tap button.mp3");
-    const float s = layout::scale();
-    if (pauseButton) pauseButton->runAction(sequence(scaleTo(0.2f, 0.9f * s), scaleTo(0.2f, s)));
+    if (pauseButton) pauseButton->runAction(ui::pressEffect());
     pauseNodeAndDescendants(gameLayer);
     Pause_Popup_Create();
 }
@@ -156,7 +156,7 @@ void Play_area::onPauseTouch(Vec2 world) {
         Sprite* button = pauseButtons[k];
         if (!button || !button->boundingBox().containsPoint(p)) continue;
         setToucheOff(1.0f);
-        pressEffect(button);
+        button->runAction(ui::squashEffect());
         switch (k) {
             case 1:
                 Audio::instance().playEffect("Button_Click.mp3");
@@ -244,14 +244,14 @@ void Play_area::onVideoTouch(Vec2 world) {
     if (videoCloseButton && videoCloseButton->boundingBox().containsPoint(p)) {
         setToucheOff(1.0f);
         Audio::instance().playEffect("Button_Click.mp3");
-        pressEffect(videoCloseButton);
+        videoCloseButton->runAction(ui::squashEffect());
         closeVideoPopup();  // the result popup underneath carries on
         return;
     }
     if (videoWatchButton && videoWatchButton->boundingBox().containsPoint(p)) {
         setToucheOff(1.0f);
         Audio::instance().playEffect("Button_Click.mp3");
-        pressEffect(videoWatchButton);
+        videoWatchButton->runAction(ui::squashEffect());
         runAction(sequence(delay(0.5f), callFunc([this] { videoPopupOpen = false; }),
                            callFunc([] { isPoppupOpen = false; })));
         if (videoPanel) videoPanel->runAction(sequence(delay(0.5f), scaleTo(0.3f, 0.0f)));

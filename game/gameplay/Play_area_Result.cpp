@@ -15,6 +15,7 @@
 #include "shell/GameState.h"
 #include "shell/Layout.h"
 #include "shell/PrefKeys.h"
+#include "shell/Ui.h"
 #include "storage/PreferenceStore.h"
 
 using namespace eng;
@@ -70,11 +71,6 @@ void Play_area::advanceProgression() {
 void Play_area::advanceFreeChoice() {
     Which_Level += 1;
     storeInt(keys::Level_Change_Level_Number, Which_Level);
-}
-
-void Play_area::pressEffect(Node* button) {
-    const float rx = layout::rx(), ry = layout::ry(), s = layout::scale();
-    button->runAction(sequence(scaleTo(0.1f, 0.9f * rx, ry), scaleTo(0.1f, rx, 0.9f * ry), scaleTo(0.1f, s)));
 }
 
 Label* Play_area::addBadge(Node* panel, Vec2 at, float smallFont, float largeFont, Sprite** badgeOut) {
@@ -215,7 +211,7 @@ void Play_area::onResultTouch(Vec2 world) {
         Sprite* button = resultButtons[k];
         if (!button || !button->isVisible() || !button->boundingBox().containsPoint(p)) continue;
         setToucheOff(1.0f);
-        pressEffect(button);
+        button->runAction(ui::squashEffect());
         switch (k) {
             case 1:
                 Audio::instance().playEffect("Button_Click.mp3");

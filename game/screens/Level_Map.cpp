@@ -11,9 +11,9 @@
 #include "scene/Sprite.h"
 #include "screens/LevelCircles.h"
 #include "screens/Main_Scrren.h"
-#include "screens/ScreenKit.h"
 #include "shell/GameState.h"
 #include "shell/Layout.h"
+#include "shell/Ui.h"
 
 using eng::Vec2;
 namespace route = level_route;
@@ -83,7 +83,7 @@ bool Level_Map::init() {
     home_ = eng::Sprite::create("setting_Home.png");
     home_->setPosition(layout::topBarPoint(53, 1084));
     addChild(home_, 10);
-    screens::addBannerPlaceholder(this);
+    ui::addBannerPlaceholder(this);
     return true;
 }
 
@@ -118,12 +118,12 @@ void Level_Map::buildRoute() {
 
 void Level_Map::onTouchEnded(const std::vector<eng::Touch*>& touches) {
     if (touches.empty() || isReviewRunning || leaving_) return;
-    const Vec2 p = screens::touchInNode(this, touches[0]->location());
+    const Vec2 p = ui::touchInNode(this, touches[0]->location());
 
     if (home_->boundingBox().containsPoint(p)) {
         setToucheOff(1.0f);
         eng::Audio::instance().playEffect("Button_Click.mp3");
-        home_->runAction(screens::pressEffect());
+        home_->runAction(ui::pressEffect());
         scheduleOnce("Navigate_Map", [this](float dt) { Navigate_Map(dt); }, 0.5f);
         return;
     }
@@ -131,7 +131,7 @@ void Level_Map::onTouchEnded(const std::vector<eng::Touch*>& touches) {
         setToucheOff(5.0f);
         eng::Audio::instance().playEffect("level_Btn.mp3");
         ring_->setVisible(false);
-        circle(next_)->runAction(screens::pressEffect());
+        circle(next_)->runAction(ui::pressEffect());
         particle_->setPosition(ring_->position());
         particle_->resetSystem();
         Plane_effect();

@@ -15,10 +15,10 @@
 #include "scene/Sprite.h"
 #include "screens/LevelCircles.h"
 #include "screens/Main_Scrren.h"
-#include "screens/ScreenKit.h"
 #include "shell/GameState.h"
 #include "shell/Layout.h"
 #include "shell/PrefKeys.h"
+#include "shell/Ui.h"
 #include "storage/PreferenceStore.h"
 
 using eng::Vec2;
@@ -97,7 +97,7 @@ bool Level_Map1::init() {
     isReviewRunning = false;
     scheduleOnce("showFullAd", [](float) { CommanBridge::getInstance()->showFullAd(); }, 0.7f);
 
-    screens::addBannerPlaceholder(this);
+    ui::addBannerPlaceholder(this);
     return true;
 }
 
@@ -134,10 +134,10 @@ void Level_Map1::onTouchEnded(const std::vector<eng::Touch*>& touches) {
     if (touches.empty() || isReviewRunning || leaving_) return;
     const Vec2 world = touches[0]->location();
 
-    if (home_->boundingBox().containsPoint(screens::touchInNode(this, world))) {
+    if (home_->boundingBox().containsPoint(ui::touchInNode(this, world))) {
         setToucheOff(1.0f);
         eng::Audio::instance().playEffect("Button_Click.mp3");
-        home_->runAction(screens::pressEffect());
+        home_->runAction(ui::pressEffect());
         scheduleOnce("Navigate_Map", [this](float dt) { Navigate_Map(dt); }, 0.5f);
         return;
     }
@@ -171,7 +171,7 @@ void Level_Map1::chooseLevel(int i) {
     store.flush();
 
     Audio::instance().playEffect("level_Btn.mp3");
-    circle(i)->runAction(screens::pressEffect());
+    circle(i)->runAction(ui::pressEffect());
     particle_->setPosition(circle(i)->position());
     particle_->resetSystem();
 

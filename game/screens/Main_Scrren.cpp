@@ -16,11 +16,11 @@
 #include "scene/ParticleSystem.h"
 #include "scene/Sprite.h"
 #include "screens/Loading_Screen.h"
-#include "screens/ScreenKit.h"
 #include "shell/AppDelegate.h"
 #include "shell/GameState.h"
 #include "shell/Layout.h"
 #include "shell/PrefKeys.h"
+#include "shell/Ui.h"
 #include "storage/PreferenceStore.h"
 
 
@@ -141,7 +141,7 @@ void Main_Scrren::buildItems() {
     playParticle_->setScale(L);
     addChild(playParticle_, 100);
 
-    screens::addBannerPlaceholder(this);
+    ui::addBannerPlaceholder(this);
 }
 
 void Main_Scrren::startLoops() {
@@ -224,7 +224,7 @@ void Main_Scrren::Plane_Effect(float) {
 
 void Main_Scrren::onTouchBegan(const std::vector<eng::Touch*>& touches) {
     if (touches.empty()) return;
-    const Vec2 p = screens::touchInNode(this, touches[0]->location());
+    const Vec2 p = ui::touchInNode(this, touches[0]->location());
     struct Button { eng::Sprite* sprite; void (Main_Scrren::*press)(); };
     // Tested in this order: where buttons overlap, the first one wins.
     const Button order[] = {
@@ -243,7 +243,7 @@ void Main_Scrren::onTouchBegan(const std::vector<eng::Touch*>& touches) {
 
 void Main_Scrren::soundPressed() {
     eng::Audio::instance().playEffect("tap button.mp3");
-    soundBtn_->runAction(screens::pressEffect());
+    soundBtn_->runAction(ui::pressEffect());
     const bool turnOn = !isMusicOn;
     soundBtn_->setImage(turnOn ? "mainscreen_Sound.png" : "mainscreen_Sound_off.png");
     // One button switches music and sound together.
@@ -259,7 +259,7 @@ void Main_Scrren::playPressed() {
     playParticle_->setPosition(playBtn_->position());
     playParticle_->resetSystem();
     eng::Audio::instance().playEffect("level_Btn.mp3");
-    playBtn_->runAction(screens::pressEffect());
+    playBtn_->runAction(ui::pressEffect());
     // A second tap while the switch is pending does not start it again.
     if (!isScheduled("Go_Effect")) scheduleOnce("Go_Effect", [this](float dt) { Go_Effect(dt); }, 1.0f);
 }
@@ -276,16 +276,16 @@ void Main_Scrren::spinPressed() {
 
 void Main_Scrren::leaderboardPressed() {
     eng::Audio::instance().playEffect("tap button.mp3");
-    leaderBtn_->runAction(screens::pressEffect());
+    leaderBtn_->runAction(ui::pressEffect());
     PlayServiceBridge::getInstance()->submitLeaderBoardScore();
     PlayServiceBridge::getInstance()->showAllLeaderboards();
 }
 
-void Main_Scrren::titlePressed() { title_->runAction(screens::pressEffect()); }
+void Main_Scrren::titlePressed() { title_->runAction(ui::pressEffect()); }
 
 void Main_Scrren::shopPressed() {
     eng::Audio::instance().playEffect("Button_Click.mp3");
-    shopBtn_->runAction(screens::pressEffect());
+    shopBtn_->runAction(ui::pressEffect());
     eng::Director::instance().pushScene(Shop_Screen::createScene());
 }
 

@@ -6,8 +6,8 @@
 #include "scene/ProgressBar.h"
 #include "scene/Sprite.h"
 #include "screens/Main_Scrren.h"
-#include "screens/ScreenKit.h"
 #include "shell/Layout.h"
+#include "shell/Ui.h"
 
 SplashScreen::SplashScreen() { setClassName("SplashScreen"); }
 
@@ -20,7 +20,7 @@ eng::Scene* SplashScreen::createScene() {
 
 bool SplashScreen::init() {
     art_ = screens::buildLoadingArt(this);
-    screens::addBannerPlaceholder(this);
+    ui::addBannerPlaceholder(this);
 
     art_.bar->runAction(eng::progressFromTo(screens::kLoadingSeconds, 0, 100));
     art_.plane->runAction(eng::moveTo(screens::kLoadingSeconds, layout::gridPoint(490, 200)));

@@ -1,13 +1,23 @@
-#include "screens/ScreenKit.h"
+#include "shell/Ui.h"
 
 #include "scene/Sprite.h"
 #include "shell/Layout.h"
 
-namespace screens {
+namespace ui {
+
+eng::ActionPtr pressEffect(float sx, float sy) {
+    return eng::sequence(eng::scaleTo(0.2f, 0.9f * sx, 0.9f * sy), eng::scaleTo(0.2f, sx, sy));
+}
 
 eng::ActionPtr pressEffect() {
     const float L = layout::scale();
     return eng::sequence(eng::scaleTo(0.2f, 0.9f * L), eng::scaleTo(0.2f, L));
+}
+
+eng::ActionPtr squashEffect() {
+    const float rx = layout::rx(), ry = layout::ry();
+    return eng::sequence(eng::scaleTo(0.1f, 0.9f * rx, ry), eng::scaleTo(0.1f, rx, 0.9f * ry),
+                         eng::scaleTo(0.1f, layout::scale()));
 }
 
 eng::Sprite* addBannerPlaceholder(eng::Node* screen) {
@@ -20,4 +30,4 @@ eng::Sprite* addBannerPlaceholder(eng::Node* screen) {
 
 eng::Vec2 touchInNode(const eng::Node* node, eng::Vec2 world) { return node->convertToNodeSpace(world); }
 
-}  // namespace screens
+}  // namespace ui

@@ -1,0 +1,20 @@
+#pragma once
+// Touch feedback and fixtures every screen, popup and the play area share.
+#include "action/Action.h"
+
+namespace eng { class Node; class Sprite; }
+
+namespace ui {
+
+/// A pressed button: two 0.2 s steps, to 0.9 of (sx, sy) and back to (sx, sy).
+eng::ActionPtr pressEffect(float sx, float sy);
+/// The same at the layout scale, the resting size of front-end buttons.
+eng::ActionPtr pressEffect();
+/// A pressed popup button: flattened, then narrowed, then back to the layout scale, 0.1 s each.
+eng::ActionPtr squashEffect();
+/// The banner's room: "Ad_Size.png" hung just below the bottom edge of the screen.
+eng::Sprite* addBannerPlaceholder(eng::Node* screen);
+/// A touch's world point in the node's own coordinates.
+eng::Vec2 touchInNode(const eng::Node* node, eng::Vec2 world);
+
+}  // namespace ui
