@@ -15,6 +15,7 @@
 #include "shell/GameState.h"
 #include "shell/Layout.h"
 #include "shell/PrefKeys.h"
+#include "shell/Store.h"
 #include "shell/Ui.h"
 #include "storage/FileLookup.h"
 #include "storage/PreferenceStore.h"
@@ -274,20 +275,17 @@ void Play_area::checkIsAdLoad(float) {
     const int outcome = AdNetwork::getInstance()->rewardAdResult;
     if (outcome != 1 && outcome != 2) return;
     unschedule("checkIsAdLoad");
-    auto& store = PreferenceStore::instance();
     if (outcome == 1) {
         // Skipped for the video: the failed level counts as passed.
         if (Level_Change) advanceFreeChoice();
         else advanceProgression();
-        store.setInt(REWARD_AD, 0);
+        prefs::storeInt(REWARD_AD, 0);
         nextViewSelector = 2;
         scheduleOnce("next_View", [this](float dt) { next_View(dt); }, 0.7f);
-        store.flush();
         ENG_LOG("Play_area: rewarded video earned; on to level %d", Which_Level);
         return;
     }
-    store.setInt(REWARD_AD, 0);
-    store.flush();
+    prefs::storeInt(REWARD_AD, 0);
     // No reward: the failed result is still on screen, so its buttons (retry, another video)
     // take the touches again and play behind it stays frozen.
     if (resultPopupOpen) isPoppupOpen = true;

@@ -15,8 +15,8 @@
 #include "shell/GameState.h"
 #include "shell/Layout.h"
 #include "shell/PrefKeys.h"
+#include "shell/Store.h"
 #include "shell/Ui.h"
-#include "storage/PreferenceStore.h"
 
 using namespace eng;
 
@@ -39,18 +39,6 @@ std::string format(const char* fmt, int n) {
     return buf;
 }
 
-void storeInt(const char* key, int value) {
-    auto& store = PreferenceStore::instance();
-    store.setInt(key, value);
-    store.flush();
-}
-
-void storeBool(const char* key, bool value) {
-    auto& store = PreferenceStore::instance();
-    store.setBool(key, value);
-    store.flush();
-}
-
 }  // namespace
 
 int Play_area::levelBonus(bool completed, int landed) { return completed ? 2 * landed : 0; }
@@ -59,18 +47,18 @@ int Play_area::totalBonus(bool completed, int landed) { return completed ? 3 * l
 
 void Play_area::advanceProgression() {
     Which_Level += 1;
-    storeInt(keys::Level_Number, Which_Level);
+    prefs::storeInt(keys::Level_Number, Which_Level);
     if (Which_Level == kLastLevel + 1) {
         // The route is finished: from now on levels are picked on the free-choice map.
         Level_Change = true;
         change_Level = true;
-        storeBool(keys::Level_Change, Level_Change);
+        prefs::storeBool(keys::Level_Change, Level_Change);
     }
 }
 
 void Play_area::advanceFreeChoice() {
     Which_Level += 1;
-    storeInt(keys::Level_Change_Level_Number, Which_Level);
+    prefs::storeInt(keys::Level_Change_Level_Number, Which_Level);
 }
 
 Label* Play_area::addBadge(Node* panel, Vec2 at, float smallFont, float largeFont, Sprite** badgeOut) {
@@ -188,7 +176,7 @@ void Play_area::View_Complate(int result) {
     }
     resultLabels[3] = scoreLabel(format("TOTAL BONUS        +%.2d", bonus), 30, 318, 534);
     Total_Score += bonus;
-    storeInt(keys::Total_Score, Total_Score);
+    prefs::storeInt(keys::Total_Score, Total_Score);
     resultLabels[4] = scoreLabel(format("%.2d", Total_Score), 55, 306, 385);
     resultLabels[5] = scoreLabel(format("COLLECT COIN        %.2d", coinsCollected), 30, 318, 466);
 

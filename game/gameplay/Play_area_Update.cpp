@@ -15,7 +15,7 @@
 #include "shell/GameState.h"
 #include "shell/Layout.h"
 #include "shell/PrefKeys.h"
-#include "storage/PreferenceStore.h"
+#include "shell/Store.h"
 
 using namespace eng;
 
@@ -138,8 +138,7 @@ void Play_area::update(float) {
             Audio::instance().playEffect("fruit sparkle.mp3");
             coinsCollected += 1;
             Coin_Total += 1;
-            PreferenceStore::instance().setInt(keys::Coin_Total, Coin_Total);
-            PreferenceStore::instance().flush();
+            prefs::storeInt(keys::Coin_Total, Coin_Total);
             coinFront->stopAllActions();
             coinFront->setRotation(0);
             coinBack->removeFromParent();

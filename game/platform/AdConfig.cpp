@@ -14,6 +14,7 @@
 #include "platform/PlatformSettings.h"
 #include "shell/GameState.h"
 #include "shell/PrefKeys.h"
+#include "shell/Store.h"
 #include "storage/PreferenceStore.h"
 
 namespace {
@@ -52,11 +53,7 @@ std::string nameKey(const char* format, int position) {
 }
 
 void storeNames(const Order& o) {
-    auto& store = eng::PreferenceStore::instance();
-    for (size_t i = 0; i < o.list.size(); ++i) {
-        store.setString(nameKey(o.nameFormat, int(i) + 1), o.list[i]);
-        store.flush();
-    }
+    for (size_t i = 0; i < o.list.size(); ++i) prefs::storeString(nameKey(o.nameFormat, int(i) + 1), o.list[i]);
 }
 
 void loadOrder(const Order& o) {
@@ -65,8 +62,7 @@ void loadOrder(const Order& o) {
     o.list.clear();
     if (counter < 1) {
         o.list = o.builtIn;
-        store.setInt(o.counterKey, int(o.list.size()));
-        store.flush();
+        prefs::storeInt(o.counterKey, int(o.list.size()));
         storeNames(o);
         return;
     }
@@ -179,8 +175,7 @@ void AdConfig::load() {
     int gap = store.getInt(keys::AD_SHOW_COUNTER);
     if (gap < 1) {
         AD_SHOW_COUNTER = 35;
-        store.setInt(keys::AD_SHOW_COUNTER, AD_SHOW_COUNTER);
-        store.flush();
+        prefs::storeInt(keys::AD_SHOW_COUNTER, AD_SHOW_COUNTER);
     } else {
         AD_SHOW_COUNTER = gap;
     }
@@ -238,18 +233,15 @@ void AdConfig::handleResponse(const eng::HttpResponse& response) {
         std::string packageName = textOr(ads, "package_name", "Package Name Not Set");
         (void)status; (void)message; (void)id; (void)gameName; (void)packageName;
 
-        auto& store = eng::PreferenceStore::instance();
         AD_SHOW_COUNTER = parseTimer(textOr(ads, "adTimer", "-1"));
-        store.setInt(keys::AD_SHOW_COUNTER, AD_SHOW_COUNTER);
-        store.flush();
+        prefs::storeInt(keys::AD_SHOW_COUNTER, AD_SHOW_COUNTER);
 
         const Order orders[] = {interstitial(), banner(), rewarded()};
         const char* fields[] = {"intertialAdSequence", "bannerAdSequence", "rewardedAdSequence"};
         for (int i = 0; i < 3; ++i) {
             std::vector<std::string> names;
             if (servedNames(ads, fields[i], names)) orders[i].list = std::move(names);
-            store.setInt(orders[i].counterKey, int(orders[i].list.size()));
-            store.flush();
+            prefs::storeInt(orders[i].counterKey, int(orders[i].list.size()));
         }
         storeNames(banner());
         storeNames(interstitial());

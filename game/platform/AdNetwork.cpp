@@ -11,6 +11,7 @@
 #include "platform/HostCallbacks.h"
 #include "shell/GameState.h"
 #include "shell/PrefKeys.h"
+#include "shell/Store.h"
 #include "storage/PreferenceStore.h"
 
 namespace {
@@ -128,8 +129,7 @@ void AdNetwork::setViewScaleRatio(float ratio, int source) {
     }
     auto& store = eng::PreferenceStore::instance();
     if (ratio == store.getFloat(keys::AdScaleRatio)) return;
-    store.setFloat(keys::AdScaleRatio, ratio);
-    store.flush();
+    prefs::storeFloat(keys::AdScaleRatio, ratio);
     if (eng::Scene* scene = eng::Director::instance().runningScene())
         scene->runAction(eng::scaleTo(1.0f, 1.0f, ratio));
 }

@@ -14,6 +14,7 @@
 #include "screens/RatePopup.h"
 #include "shell/GameState.h"
 #include "shell/PrefKeys.h"
+#include "shell/Store.h"
 #include "storage/PreferenceStore.h"
 
 namespace {
@@ -43,9 +44,7 @@ bool plainStoreBase(const std::string& b) {
 bool openLink(const std::string& url) { return !url.empty() && kits::openUrl(url); }
 
 void markAnswered() {
-    auto& store = eng::PreferenceStore::instance();
-    store.setInt(keys::isReviewCancle, 1);
-    store.flush();
+    prefs::storeInt(keys::isReviewCancle, 1);
 }
 
 // Removes the popup at once; the flag follows 0.3 s later so the tap that closed it reaches no

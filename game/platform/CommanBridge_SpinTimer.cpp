@@ -5,15 +5,13 @@
 #include "platform/CommanBridge.h"
 #include "shell/GameState.h"
 #include "shell/PrefKeys.h"
-#include "storage/PreferenceStore.h"
+#include "shell/Store.h"
 
 namespace {
 void storeMs(const char* key, int64_t value) {
     char text[32];
     std::snprintf(text, sizeof text, "%" PRId64, value);
-    auto& store = eng::PreferenceStore::instance();
-    store.setString(key, text);
-    store.flush();
+    prefs::storeString(key, text);
 }
 }  // namespace
 

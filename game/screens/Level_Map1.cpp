@@ -18,8 +18,8 @@
 #include "shell/GameState.h"
 #include "shell/Layout.h"
 #include "shell/PrefKeys.h"
+#include "shell/Store.h"
 #include "shell/Ui.h"
-#include "storage/PreferenceStore.h"
 
 using eng::Vec2;
 namespace route = level_route;
@@ -164,11 +164,8 @@ void Level_Map1::chooseLevel(int i) {
 
     Which_Level = i;
     Diff_Level = scrollView_->contentOffset().length();
-    auto& store = PreferenceStore::instance();
-    store.setFloat(keys::Diff_Level, Diff_Level);
-    store.flush();
-    store.setInt(keys::Level_Change_Level_Number, i);
-    store.flush();
+    prefs::storeFloat(keys::Diff_Level, Diff_Level);
+    prefs::storeInt(keys::Level_Change_Level_Number, i);
 
     Audio::instance().playEffect("level_Btn.mp3");
     circle(i)->runAction(ui::pressEffect());

@@ -20,6 +20,7 @@
 #include "shell/GameState.h"
 #include "shell/Layout.h"
 #include "shell/PrefKeys.h"
+#include "shell/Store.h"
 #include "shell/Ui.h"
 #include "storage/PreferenceStore.h"
 
@@ -332,9 +333,7 @@ void Main_Scrren::update(float) {
         if (left < 1) {
             bridge->stopSpinTimer();
             isSpinEnable = true;
-            auto& store = eng::PreferenceStore::instance();
-            store.setBool(keys::isSpinEnable, true);
-            store.flush();
+            prefs::storeBool(keys::isSpinEnable, true);
             panel_->setVisible(false);
         } else {
             panel_->setVisible(true);

@@ -13,6 +13,7 @@
 #include "shell/GameState.h"
 #include "shell/PrefKeys.h"
 #include "shell/ScreenMetrics.h"
+#include "shell/Store.h"
 #include "storage/PreferenceStore.h"
 
 namespace {
@@ -23,9 +24,6 @@ constexpr float kOnVolume = 0.6f;
 
 eng::PreferenceStore& store() { return eng::PreferenceStore::instance(); }
 
-void writeBool(const char* key, bool v) { store().setBool(key, v); store().flush(); }
-void writeInt(const char* key, int v) { store().setInt(key, v); store().flush(); }
-void writeFloat(const char* key, float v) { store().setFloat(key, v); store().flush(); }
 
 std::string familyKey(const char* fmt, int n) {
     char key[64];
@@ -66,22 +64,22 @@ void applyScreenMetrics() {
 }
 
 void seedFirstLaunch() {
-    writeBool(keys::isGameLaunchFirstTime, true);
-    writeBool(keys::isMusicOn, true);
-    writeBool(keys::isSoundOn, true);
-    writeInt(keys::isReviewCancle, 0);
-    writeInt(keys::Level_Number, 1);
-    writeInt(keys::Total_Score, 0);
-    writeInt(keys::Coin_Total, 0);
-    writeBool(keys::Level_Change, false);
-    writeInt(keys::Level_Change_Level_Number, 1);
-    writeFloat(keys::Diff_Level, 0.0f);
-    writeInt(keys::avalableNoOfChanceToViewVideoForSpin, firstTimeAvalableNoOfChanceToViewVideoForSpin);
+    prefs::storeBool(keys::isGameLaunchFirstTime, true);
+    prefs::storeBool(keys::isMusicOn, true);
+    prefs::storeBool(keys::isSoundOn, true);
+    prefs::storeInt(keys::isReviewCancle, 0);
+    prefs::storeInt(keys::Level_Number, 1);
+    prefs::storeInt(keys::Total_Score, 0);
+    prefs::storeInt(keys::Coin_Total, 0);
+    prefs::storeBool(keys::Level_Change, false);
+    prefs::storeInt(keys::Level_Change_Level_Number, 1);
+    prefs::storeFloat(keys::Diff_Level, 0.0f);
+    prefs::storeInt(keys::avalableNoOfChanceToViewVideoForSpin, firstTimeAvalableNoOfChanceToViewVideoForSpin);
     isSpinEnable = true;
-    writeBool(keys::isSpinEnable, true);
+    prefs::storeBool(keys::isSpinEnable, true);
     const int starter[3] = {1, 7, 13};
-    for (int g = 1; g <= 3; ++g) writeInt(familyKey(keys::Plane_fmt, g).c_str(), starter[g - 1]);
-    for (int i = 1; i <= 18; ++i) writeBool(familyKey(keys::Plane_Shop_fmt, i).c_str(), i == 1 || i == 7 || i == 13);
+    for (int g = 1; g <= 3; ++g) prefs::storeInt(familyKey(keys::Plane_fmt, g).c_str(), starter[g - 1]);
+    for (int i = 1; i <= 18; ++i) prefs::storeBool(familyKey(keys::Plane_Shop_fmt, i).c_str(), i == 1 || i == 7 || i == 13);
 }
 
 void restoreSpinState() {
@@ -95,7 +93,7 @@ void restoreSpinState() {
         if (nextSpinTime - bridge->getCurrentTime() < 1) {
             bridge->stopSpinTimer();
             isSpinEnable = true;
-            writeBool(keys::isSpinEnable, true);
+            prefs::storeBool(keys::isSpinEnable, true);
         }
     }
 }
@@ -152,8 +150,7 @@ void AppDelegate::initContextAttributes() {
 bool AppDelegate::didFinishLaunching() {
     applyScreenMetrics();
 
-    store().setFloat(keys::AdScaleRatio, 1.0f);
-    store().flush();
+    prefs::storeFloat(keys::AdScaleRatio, 1.0f);
 
     if (!store().getBool(keys::isGameLaunchFirstTime)) seedFirstLaunch();
 
@@ -188,12 +185,12 @@ void AppDelegate::willEnterForeground() {
 
 void AppDelegate::setMusicStatus(float on) {
     isMusicOn = on != 0;
-    writeBool(keys::isMusicOn, isMusicOn);
+    prefs::storeBool(keys::isMusicOn, isMusicOn);
     eng::Audio::instance().setMusicVolume(isMusicOn ? kOnVolume : 0.0f);
 }
 
 void AppDelegate::setSoundStatus(float on) {
     isSoundOn = on != 0;
-    writeBool(keys::isSoundOn, isSoundOn);
+    prefs::storeBool(keys::isSoundOn, isSoundOn);
     eng::Audio::instance().setEffectsVolume(isSoundOn ? kOnVolume : 0.0f);
 }

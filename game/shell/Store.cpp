@@ -4,25 +4,25 @@
 
 namespace prefs {
 
-void storeInt(const char* key, int value) {
+void storeInt(const std::string& key, int value) {
     auto& store = eng::PreferenceStore::instance();
     store.setInt(key, value);
     store.flush();
 }
 
-void storeBool(const char* key, bool value) {
+void storeBool(const std::string& key, bool value) {
     auto& store = eng::PreferenceStore::instance();
     store.setBool(key, value);
     store.flush();
 }
 
-void storeFloat(const char* key, float value) {
+void storeFloat(const std::string& key, float value) {
     auto& store = eng::PreferenceStore::instance();
     store.setFloat(key, value);
     store.flush();
 }
 
-void storeString(const char* key, const std::string& value) {
+void storeString(const std::string& key, const std::string& value) {
     auto& store = eng::PreferenceStore::instance();
     store.setString(key, value);
     store.flush();

@@ -4,9 +4,9 @@
 
 namespace prefs {
 
-void storeInt(const char* key, int value);
-void storeBool(const char* key, bool value);
-void storeFloat(const char* key, float value);
-void storeString(const char* key, const std::string& value);
+void storeInt(const std::string& key, int value);
+void storeBool(const std::string& key, bool value);
+void storeFloat(const std::string& key, float value);
+void storeString(const std::string& key, const std::string& value);
 
 }  // namespace prefs
