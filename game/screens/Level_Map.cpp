@@ -1,16 +1,12 @@
 #include "screens/Level_Map.h"
 
 #include "action/Action.h"
-#include "app/Director.h"
 #include "app/Events.h"
 #include "audio/Audio.h"
 #include "base/Log.h"
-#include "gameplay/Play_area.h"
-#include "platform/CommanBridge.h"
 #include "scene/ParticleSystem.h"
 #include "scene/Sprite.h"
 #include "screens/LevelCircles.h"
-#include "screens/Main_Scrren.h"
 #include "shell/GameState.h"
 #include "shell/Layout.h"
 #include "shell/Ui.h"
@@ -30,12 +26,7 @@ eng::Scene* Level_Map::createScene() {
 bool Level_Map::init() {
     isPoppupOpen = false;
 
-    auto touch = std::make_unique<eng::TouchAllAtOnceListener>();
-    touch->onEnded = [this](const std::vector<eng::Touch*>& t) { onTouchEnded(t); };
-    touchListener_ = eng::Director::instance().events().add(std::move(touch), this);
-    auto keys = std::make_unique<eng::KeyListener>();
-    keys->onReleased = [this](eng::KeyCode k) { if (k == eng::KeyCode::Back) onBack(); };
-    keyListener_ = eng::Director::instance().events().add(std::move(keys), this);
+    listen(nullptr, [this](const std::vector<eng::Touch*>& t) { onTouchEnded(t); });
 
     next_ = route::clampLevel(Which_Level);
     if (next_ != Which_Level) {
@@ -80,9 +71,7 @@ bool Level_Map::init() {
 
     scroll_->setPosition(0, -scrollS_);
 
-    home_ = eng::Sprite::create("setting_Home.png");
-    home_->setPosition(layout::topBarPoint(53, 1084));
-    addChild(home_, 10);
+    addHomeButton();
     ui::addBannerPlaceholder(this);
     return true;
 }
@@ -108,25 +97,14 @@ void Level_Map::buildRoute() {
         pages_[size_t(route::pageOf(k) - 1)]->addChild(circle, 10, route::pageOf(k));
         circles_[size_t(k - 1)] = circle;
     }
-    auto* start = eng::Sprite::create("start_Text.png");
-    start->setPosition(130 + 310, 70);
-    pages_.front()->addChild(start, 10);
-    auto* end = eng::Sprite::create("End_Text.png");
-    end->setPosition(130 + 310, 70);
-    pages_.back()->addChild(end, 10);
+    addRouteEnds(pages_.front(), pages_.back());
 }
 
 void Level_Map::onTouchEnded(const std::vector<eng::Touch*>& touches) {
     if (touches.empty() || isReviewRunning || leaving_) return;
     const Vec2 p = ui::touchInNode(this, touches[0]->location());
 
-    if (home_->boundingBox().containsPoint(p)) {
-        setToucheOff(1.0f);
-        eng::Audio::instance().playEffect("Button_Click.mp3");
-        home_->runAction(ui::pressEffect());
-        scheduleOnce("Navigate_Map", [this](float dt) { Navigate_Map(dt); }, 0.5f);
-        return;
-    }
+    if (homeTapped(p)) return;
     if (ring_->isVisible() && ring_->boundingBox().containsPoint(p)) {
         setToucheOff(5.0f);
         eng::Audio::instance().playEffect("level_Btn.mp3");
@@ -151,33 +129,4 @@ void Level_Map::Plane_effect() {
         const float step = route::worldY(next_) - route::worldY(next_ - 1);
         scroll_->runAction(sequence(delay(0.3f), moveBy(1.0f, {0, -step}), delay(0.3f), callFunc([this] { startPlay(); })));
     }
-}
-
-void Level_Map::setToucheOff(float t) {
-    touchListener_->setEnabled(false);
-    scheduleOnce("setTouche", [this](float dt) { setTouche(dt); }, t);
-}
-
-void Level_Map::setTouche(float) { touchListener_->setEnabled(true); }
-
-void Level_Map::Navigate_Map(float) { goHome(); }
-
-void Level_Map::onBack() {
-    if (isReviewRunning) {
-        CommanBridge::getInstance()->Remove_ReviewPopUP();
-        return;
-    }
-    goHome();
-}
-
-void Level_Map::goHome() {
-    if (leaving_) return;
-    leaving_ = true;
-    eng::Director::instance().replaceSceneFade(Main_Scrren::createScene(), 0.5f);
-}
-
-void Level_Map::startPlay() {
-    if (leaving_) return;
-    leaving_ = true;
-    eng::Director::instance().replaceSceneFade(Play_area::createScene(), 0.5f);
 }

@@ -6,34 +6,28 @@
 #include <vector>
 
 #include "scene/Scene.h"
+#include "screens/LevelMapScreen.h"
 #include "screens/LevelRoute.h"
 
 namespace eng {
-class KeyListener;
 class ParticleSystem;
 class Sprite;
 class Touch;
-class TouchAllAtOnceListener;
 }  // namespace eng
 
-class Level_Map : public eng::Layer {
+class Level_Map : public LevelMapScreen {
 public:
     static eng::Scene* createScene();
     bool init() override;
 
     /// Flies the plane to the next level, then starts it.
     void Plane_effect();
-    /// Touches off now, on again after t seconds (setTouche).
-    void setToucheOff(float t);
-    void setTouche(float dt);
-    void Navigate_Map(float dt);
 
     // What the map shows, for tests.
     eng::Node* scrollContainer() const { return scroll_; }
     eng::Sprite* circle(int level) const { return circles_[size_t(level_route::clampLevel(level) - 1)]; }
     eng::Sprite* ring() const { return ring_; }
     eng::Sprite* plane() const { return plane_; }
-    eng::Sprite* homeButton() const { return home_; }
     int nextLevel() const { return next_; }
     float scroll() const { return scrollS_; }
 
@@ -41,9 +35,6 @@ private:
     Level_Map();
     void buildRoute();
     void onTouchEnded(const std::vector<eng::Touch*>& touches);
-    void onBack();
-    void startPlay();
-    void goHome();
 
     eng::Layer* scroll_ = nullptr;
     std::array<eng::Sprite*, level_route::kPageCount> pages_{};
@@ -51,11 +42,6 @@ private:
     eng::Sprite* ring_ = nullptr;
     eng::Sprite* plane_ = nullptr;
     eng::ParticleSystem* particle_ = nullptr;
-    eng::Sprite* home_ = nullptr;
-    eng::TouchAllAtOnceListener* touchListener_ = nullptr;
-    eng::KeyListener* keyListener_ = nullptr;
     int next_ = 1;
     float scrollS_ = 0;
-    /// Set once the map has asked for another scene; later requests are dropped.
-    bool leaving_ = false;
 };

@@ -4,17 +4,14 @@
 #include <cstdlib>
 
 #include "action/Action.h"
-#include "app/Director.h"
 #include "app/Events.h"
 #include "audio/Audio.h"
 #include "base/Log.h"
-#include "gameplay/Play_area.h"
 #include "platform/CommanBridge.h"
 #include "scene/ParticleSystem.h"
 #include "scene/ScrollView.h"
 #include "scene/Sprite.h"
 #include "screens/LevelCircles.h"
-#include "screens/Main_Scrren.h"
 #include "shell/GameState.h"
 #include "shell/Layout.h"
 #include "shell/PrefKeys.h"
@@ -44,13 +41,8 @@ eng::Scene* Level_Map1::createScene() {
 
 bool Level_Map1::init() {
     isPoppupOpen = false;
-    auto touch = std::make_unique<eng::TouchAllAtOnceListener>();
-    touch->onBegan = [this](const std::vector<eng::Touch*>& t) { onTouchBegan(t); };
-    touch->onEnded = [this](const std::vector<eng::Touch*>& t) { onTouchEnded(t); };
-    touchListener_ = eng::Director::instance().events().add(std::move(touch), this);
-    auto keys = std::make_unique<eng::KeyListener>();
-    keys->onReleased = [this](eng::KeyCode k) { if (k == eng::KeyCode::Back) onBack(); };
-    keyListener_ = eng::Director::instance().events().add(std::move(keys), this);
+    listen([this](const std::vector<eng::Touch*>& t) { onTouchBegan(t); },
+           [this](const std::vector<eng::Touch*>& t) { onTouchEnded(t); });
 
     if (Which_Level > route::kLevelCount) Which_Level = route::kLevelCount;
     if (Which_Level < 1) {
@@ -90,9 +82,7 @@ bool Level_Map1::init() {
     particle_->setScale(L);
     content->addChild(particle_, 10);
 
-    home_ = eng::Sprite::create("setting_Home.png");
-    home_->setPosition(layout::topBarPoint(53, 1084));
-    addChild(home_, 10);
+    addHomeButton();
 
     isReviewRunning = false;
     scheduleOnce("showFullAd", [](float) { CommanBridge::getInstance()->showFullAd(); }, 0.7f);
@@ -118,12 +108,7 @@ void Level_Map1::buildRoute() {
         content->addChild(c, 10, route::pageOf(k));
         circles_[size_t(k - 1)] = c;
     }
-    auto* start = eng::Sprite::create("start_Text.png");
-    start->setPosition(130 + 310, 70);
-    pages_.front()->addChild(start, 10);
-    auto* end = eng::Sprite::create("End_Text.png");
-    end->setPosition(130 + 310, 70);
-    pages_.back()->addChild(end, 10);
+    addRouteEnds(pages_.front(), pages_.back());
 }
 
 void Level_Map1::onTouchBegan(const std::vector<eng::Touch*>& touches) {
@@ -134,13 +119,7 @@ void Level_Map1::onTouchEnded(const std::vector<eng::Touch*>& touches) {
     if (touches.empty() || isReviewRunning || leaving_) return;
     const Vec2 world = touches[0]->location();
 
-    if (home_->boundingBox().containsPoint(ui::touchInNode(this, world))) {
-        setToucheOff(1.0f);
-        eng::Audio::instance().playEffect("Button_Click.mp3");
-        home_->runAction(ui::pressEffect());
-        scheduleOnce("Navigate_Map", [this](float dt) { Navigate_Map(dt); }, 0.5f);
-        return;
-    }
+    if (homeTapped(ui::touchInNode(this, world))) return;
     if (world.distance(touchStart_) >= kTapDistance) return;  // a scroll, not a choice
     if (chosen_) return;
     const int level = levelAt(scrollView_->container()->convertToNodeSpace(world));
@@ -180,33 +159,4 @@ void Level_Map1::chooseLevel(int i) {
         const Vec2 from = circle(i < old ? i + 4 : i - 4)->position();
         plane_->runAction(sequence(delay(0.5f), place(from), moveTo(1.0f, target), callFunc([this] { startPlay(); })));
     }
-}
-
-void Level_Map1::setToucheOff(float t) {
-    touchListener_->setEnabled(false);
-    scheduleOnce("setTouche", [this](float dt) { setTouche(dt); }, t);
-}
-
-void Level_Map1::setTouche(float) { touchListener_->setEnabled(true); }
-
-void Level_Map1::Navigate_Map(float) { goHome(); }
-
-void Level_Map1::onBack() {
-    if (isReviewRunning) {
-        CommanBridge::getInstance()->Remove_ReviewPopUP();
-        return;
-    }
-    goHome();
-}
-
-void Level_Map1::goHome() {
-    if (leaving_) return;
-    leaving_ = true;
-    eng::Director::instance().replaceSceneFade(Main_Scrren::createScene(), 0.5f);
-}
-
-void Level_Map1::startPlay() {
-    if (leaving_) return;
-    leaving_ = true;
-    eng::Director::instance().replaceSceneFade(Play_area::createScene(), 0.5f);
 }

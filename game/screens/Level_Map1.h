@@ -6,18 +6,17 @@
 
 #include "base/Geometry.h"
 #include "scene/Scene.h"
+#include "screens/LevelMapScreen.h"
 #include "screens/LevelRoute.h"
 
 namespace eng {
-class KeyListener;
 class ParticleSystem;
 class ScrollView;
 class Sprite;
 class Touch;
-class TouchAllAtOnceListener;
 }  // namespace eng
 
-class Level_Map1 : public eng::Layer {
+class Level_Map1 : public LevelMapScreen {
 public:
     static eng::Scene* createScene();
     bool init() override;
@@ -27,39 +26,26 @@ public:
     static constexpr float kContentHeight = 34648;
     static constexpr float kViewWidth = 15000;
 
-    void setToucheOff(float t);
-    void setTouche(float dt);
-    void Navigate_Map(float dt);
-
     // What the map shows, for tests.
     eng::ScrollView* scrollView() const { return scrollView_; }
     eng::Sprite* circle(int level) const { return circles_[size_t(level_route::clampLevel(level) - 1)]; }
     eng::Sprite* plane() const { return plane_; }
-    eng::Sprite* homeButton() const { return home_; }
 
 private:
     Level_Map1();
     void buildRoute();
     void onTouchBegan(const std::vector<eng::Touch*>& touches);
     void onTouchEnded(const std::vector<eng::Touch*>& touches);
-    void onBack();
     /// The level whose circle holds a point of the route, other than the current one; 0 if none.
     int levelAt(eng::Vec2 routePoint) const;
     void chooseLevel(int level);
-    void startPlay();
-    void goHome();
 
     eng::ScrollView* scrollView_ = nullptr;
     std::array<eng::Sprite*, level_route::kPageCount> pages_{};
     std::array<eng::Sprite*, level_route::kLevelCount> circles_{};
     eng::Sprite* plane_ = nullptr;
     eng::ParticleSystem* particle_ = nullptr;
-    eng::Sprite* home_ = nullptr;
-    eng::TouchAllAtOnceListener* touchListener_ = nullptr;
-    eng::KeyListener* keyListener_ = nullptr;
     eng::Vec2 touchStart_;
     /// A level has been chosen: the plane is on its way; further taps choose nothing.
     bool chosen_ = false;
-    /// Set once the map has asked for another scene; later requests are dropped.
-    bool leaving_ = false;
 };

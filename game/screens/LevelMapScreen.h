@@ -1,0 +1,45 @@
+#pragma once
+// What both level maps share: their listeners, the home button, the back key and the way out
+// to the main screen or into the play area, each asked for at most once.
+#include <functional>
+#include <vector>
+
+#include "scene/Scene.h"
+
+namespace eng {
+class KeyListener;
+class Sprite;
+class Touch;
+class TouchAllAtOnceListener;
+}  // namespace eng
+
+class LevelMapScreen : public eng::Layer {
+public:
+    /// Touches off now, on again after t seconds (setTouche).
+    void setToucheOff(float t);
+    void setTouche(float dt);
+    void Navigate_Map(float dt);
+
+    eng::Sprite* homeButton() const { return home_; }
+
+protected:
+    using TouchHandler = std::function<void(const std::vector<eng::Touch*>&)>;
+
+    /// The touch listener (onBegan only when given) and the back key.
+    void listen(TouchHandler began, TouchHandler ended);
+    /// "setting_Home.png" along the top bar.
+    void addHomeButton();
+    /// A tap at p (in this layer) on the home button: pressed, then home after 0.5 s.
+    bool homeTapped(eng::Vec2 p);
+    /// "start_Text.png" and "End_Text.png" on the first and the last page of the route.
+    static void addRouteEnds(eng::Node* firstPage, eng::Node* lastPage);
+    void onBack();
+    void goHome();
+    void startPlay();
+
+    eng::Sprite* home_ = nullptr;
+    eng::TouchAllAtOnceListener* touchListener_ = nullptr;
+    eng::KeyListener* keyListener_ = nullptr;
+    /// Set once the map has asked for another scene; later requests are dropped.
+    bool leaving_ = false;
+};
