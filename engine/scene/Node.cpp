@@ -59,7 +59,12 @@ void Node::insertChild(Node* child, int z) {
     child->z_ = z;
     child->arrival_ = nextArrival();
     children_.push_back(child);
-    sortDirty_ = true;
+    // The newest child with the highest z draws last: it joins the drawing order without a sort
+    // (path dots are added and eaten every frame on layers of hundreds).
+    if (!sortDirty_ && sorted_.size() + 1 == children_.size() && (sorted_.empty() || sorted_.back()->z_ <= z))
+        sorted_.push_back(child);
+    else
+        sortDirty_ = true;
     if (running_) child->onEnter();
 }
 
@@ -69,7 +74,12 @@ void Node::detachChild(size_t index, bool doCleanup) {
     if (doCleanup) child->cleanup();
     child->parent_ = nullptr;
     children_.erase(children_.begin() + long(index));
-    sortDirty_ = true;
+    // The others keep their order.
+    if (!sortDirty_) {
+        auto it = std::find(sorted_.begin(), sorted_.end(), child);
+        if (it != sorted_.end()) sorted_.erase(it);
+        else sortDirty_ = true;
+    }
     child->release();
 }
 

@@ -1,5 +1,6 @@
 #include "EngineFixture.h"
 
+#include <algorithm>
 #include <functional>
 
 #include "app/Events.h"
@@ -136,6 +137,50 @@ TEST_F(NodeTest, ListenersHearInReverseDrawingOrderThroughNestingAndNegativeZ) {
     Director::instance().touchEnded(0, 10, 10);
     EXPECT_EQ(heard, expected);
     EXPECT_EQ(heard, (std::vector<std::string>{"b2", "b1", "b", "a2", "a2x", "a", "a again", "a1", "scene", "c"}));
+}
+
+TEST_F(NodeTest, DrawingOrderStaysZThenInsertionThroughAddsAndRemovesBetweenDraws) {
+    Node* parent = Node::create();
+    scene->addChild(parent);
+    std::vector<std::pair<Node*, int>> added;  // in insertion order, with z
+    auto add = [&](int z) {
+        Node* c = Node::create();
+        parent->addChild(c, z);
+        added.push_back({c, z});
+        return c;
+    };
+    auto expected = [&] {
+        std::vector<std::pair<Node*, int>> live;
+        for (auto& e : added)
+            if (e.first->parent() == parent) live.push_back({e.first, e.first->localZOrder()});
+        std::stable_sort(live.begin(), live.end(), [](auto& a, auto& b) { return a.second < b.second; });
+        std::vector<Node*> out;
+        for (auto& e : live) out.push_back(e.first);
+        return out;
+    };
+    // Each step changes the children and then asks for the drawing order, as a frame would.
+    add(0);
+    add(5);
+    EXPECT_EQ(parent->sortedChildren(), expected());
+    add(5);   // same z as the last: after it
+    Node* low = add(-3);  // behind everything
+    EXPECT_EQ(parent->sortedChildren(), expected());
+    add(7);
+    add(0);   // lower than the last
+    EXPECT_EQ(parent->sortedChildren(), expected());
+    Node* first = added[0].first;
+    first->removeFromParent();
+    EXPECT_EQ(parent->sortedChildren(), expected());
+    low->removeFromParent();
+    add(7);
+    EXPECT_EQ(parent->sortedChildren(), expected());
+    added[1].first->setLocalZOrder(9);
+    add(8);
+    EXPECT_EQ(parent->sortedChildren(), expected());
+    parent->removeAllChildren();
+    add(1);
+    EXPECT_EQ(parent->sortedChildren(), expected());
+    EXPECT_EQ(parent->sortedChildren().size(), 1u);
 }
 
 namespace {
