@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "AllocationCounter.h"
 #include "BenchWorld.h"
 #include "app/Director.h"
 #include "gameplay/Play_area.h"
@@ -47,16 +48,20 @@ void playFrames(benchmark::State& state, FramePart part) {
     int left = 0;
     double worst = 0;
     size_t quads = 0, batches = 0;
+    uint64_t allocations = 0, frames = 0;
     for (auto _ : state) {
         if (left == 0) {
             field = bench::buildBusyField(level);
             d.render(device);  // textures are made once, outside the measure
             left = framesPerField();
         }
+        const uint64_t a0 = bench::allocationsSoFar();
         const auto t0 = Clock::now();
         if (part != FramePart::DrawList) runner.frame();
         if (part != FramePart::Simulation) d.render(device);
         const double s = seconds(t0, Clock::now());
+        allocations += bench::allocationsSoFar() - a0;
+        ++frames;
         state.SetIterationTime(s);
         worst = std::max(worst, s);
         quads = device.quads();
@@ -73,6 +78,7 @@ void playFrames(benchmark::State& state, FramePart part) {
     state.counters["quads"] = double(quads);
     state.counters["batches"] = double(batches);
     state.counters["worst_us"] = worst * 1e6;
+    state.counters["allocs"] = frames ? double(allocations) / double(frames) : 0;
     d.releaseDevice(&device);
 }
 
