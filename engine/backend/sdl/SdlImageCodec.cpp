@@ -22,19 +22,27 @@ bool SdlImageCodec::decode(const std::string& path, Image& out) {
         ENG_LOG("cannot decode image '%s': %s", path.c_str(), IMG_GetError());
         return false;
     }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (!rgba) {
-        ENG_LOG("cannot convert image '%s': %s", path.c_str(), SDL_GetError());
-        return false;
+    // PNGs with alpha come out of SDL_image as RGBA already: only the others are converted.
+    SDL_Surface* rgba = loaded;
+    if (loaded->format->format != SDL_PIXELFORMAT_RGBA32) {
+        rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+        if (!rgba) {
+            ENG_LOG("cannot convert image '%s': %s", path.c_str(), SDL_GetError());
+            return false;
+        }
     }
     out.width = rgba->w;
     out.height = rgba->h;
-    out.rgba.resize(size_t(rgba->w) * rgba->h * 4);
     SDL_LockSurface(rgba);
     const size_t row = size_t(rgba->w) * 4;
-    for (int y = 0; y < rgba->h; ++y)
-        std::memcpy(&out.rgba[y * row], static_cast<const uint8_t*>(rgba->pixels) + size_t(y) * rgba->pitch, row);
+    const auto* pixels = static_cast<const uint8_t*>(rgba->pixels);
+    if (size_t(rgba->pitch) == row) {
+        out.rgba.assign(pixels, pixels + row * size_t(rgba->h));  // one copy, no zero fill first
+    } else {
+        out.rgba.resize(row * size_t(rgba->h));
+        for (int y = 0; y < rgba->h; ++y) std::memcpy(&out.rgba[y * row], pixels + size_t(y) * rgba->pitch, row);
+    }
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);
     return out.valid();
