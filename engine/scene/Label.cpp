@@ -32,7 +32,9 @@ Label* Label::createWithSystemFont(const std::string& text, const std::string& f
 }
 
 void Label::setString(const std::string& text) {
-    if (text == text_ && !textureDirty_) return;
+    // The same text lays out the same with the same fonts: screens set their countdowns every
+    // frame, and headless (never drawn) each call measured the text again.
+    if (text == text_ && measuredWith_ == Director::instance().fonts()) return;
     text_ = text;
     relayout();
 }
@@ -46,6 +48,7 @@ void Label::relayout() {
     textureDirty_ = true;
     Size s;
     FontRasterizer* fonts = Director::instance().fonts();
+    measuredWith_ = fonts;
     std::string fontPath = style_.fontPath;
     if (fontPath.empty()) fontPath = Director::instance().defaultFontPath();
     TextStyle st = style_;

@@ -39,6 +39,7 @@ protected:
     Size dimensions_;
     std::shared_ptr<Texture> texture_;
     bool textureDirty_ = true;
+    FontRasterizer* measuredWith_ = nullptr;  ///< the fonts of the last layout
 };
 
 }  // namespace eng

@@ -1,0 +1,89 @@
+// A label lays its text out and renders it only when the text (or the fonts) change.
+#include <string>
+
+#include "EngineFixture.h"
+#include "scene/Label.h"
+
+using namespace eng;
+
+namespace {
+
+/// Ten points a character, one line; counts its calls.
+class CountingFonts : public FontRasterizer {
+public:
+    bool measure(const std::string& text, const TextStyle&, Size& out) override {
+        ++measures;
+        out = {float(text.size()) * 10, 20};
+        return true;
+    }
+    bool render(const std::string& text, const TextStyle&, Image& out) override {
+        ++renders;
+        out.width = int(text.size()) * 10;
+        out.height = 20;
+        out.rgba.assign(size_t(out.width) * 20 * 4, 255);
+        return true;
+    }
+    int measures = 0, renders = 0;
+};
+
+class NullDevice : public RenderDevice {
+public:
+    TextureId createTexture(const Image&) override { return TextureId(++created); }
+    void destroyTexture(TextureId) override {}
+    void beginFrame(int, int, Color4B) override {}
+    void setClip(int, int, int, int) override {}
+    void drawQuads(TextureId, BlendMode, const Vertex*, size_t) override {}
+    void endFrame() override {}
+    bool readPixels(Image&) override { return false; }
+    uint64_t texturesCreated() const override { return created; }
+    uint64_t created = 0;
+};
+
+class LabelTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        Director::instance().setFonts(&fonts);
+        Director::instance().setDefaultFontPath("/fonts/any.ttf");
+    }
+    void TearDown() override {
+        auto& d = Director::instance();
+        d.reset();
+        d.tick(0);
+        d.releaseDevice(&device);
+        d.setFonts(nullptr);
+        d.setDefaultFontPath("");
+        EngineTest::TearDown();
+    }
+    CountingFonts fonts;
+    NullDevice device;
+};
+
+}  // namespace
+
+TEST_F(LabelTest, TheSameTextIsNeitherMeasuredNorRenderedAgain) {
+    auto* label = Label::createWithSystemFont("00:59", "nonexistent font", 30);
+    scene->addChild(label);
+    EXPECT_EQ(fonts.measures, 1);
+    // Before it is ever drawn (headless), and after.
+    for (int i = 0; i < 3; ++i) label->setString("00:59");
+    EXPECT_EQ(fonts.measures, 1);
+    Director::instance().render(device);
+    label->setString("00:59");
+    Director::instance().render(device);
+    EXPECT_EQ(fonts.measures, 1);
+    EXPECT_EQ(fonts.renders, 1);
+
+    label->setString("00:58:59");
+    EXPECT_EQ(fonts.measures, 2);
+    EXPECT_EQ(label->contentSize(), Size(80, 20));
+    Director::instance().render(device);
+    EXPECT_EQ(fonts.renders, 2);
+
+    // Other fonts lay the same text out again.
+    CountingFonts other;
+    Director::instance().setFonts(&other);
+    label->setString("00:58:59");
+    EXPECT_EQ(other.measures, 1);
+    Director::instance().setFonts(&fonts);
+}
