@@ -13,10 +13,13 @@
 #include "app/Director.h"
 #include "gameplay/Play_area.h"
 #include "headless/HeadlessRunner.h"
+#include "scene/Label.h"
 #include "scene/Scene.h"
 #include "scene/Sprite.h"
 #include "sdl/SdlRenderDevice.h"
 #include "shell/GameState.h"
+#include "storage/FileLookup.h"
+#include "storage/PropertyList.h"
 
 namespace {
 
@@ -124,6 +127,16 @@ void BM_DragEventOnBusyField(benchmark::State& state) {
 }
 BENCHMARK(BM_DragEventOnBusyField)->Unit(benchmark::kMicrosecond);
 
+/// A label given the text it already shows, as screens with a countdown do every frame; never
+/// drawn, as headless.
+void BM_LabelSameText(benchmark::State& state) {
+    bench::launchGame();
+    eng::Label* label = eng::Label::createWithTTF("Next Spin 00:59:59", "Fredoka One.ttf", 30);
+    eng::Ref<eng::Label> keep(label);
+    for (auto _ : state) label->setString("Next Spin 00:59:59");
+}
+BENCHMARK(BM_LabelSameText)->Unit(benchmark::kMicrosecond);
+
 /// Play_area's construction for a level, as the level maps start it: the scene factory alone.
 /// The texture cache is emptied first, as on the first play of a level after a launch.
 double buildOnce(int level) {
@@ -138,6 +151,17 @@ double buildOnce(int level) {
     runner.frame();  // the unused scene goes with the frame's release pool
     return s;
 }
+
+/// The level file read and parsed, as the first play area of a process does (later ones keep it).
+void BM_LevelFileParse(benchmark::State& state) {
+    bench::launchGame();
+    auto path = eng::FileLookup::instance().resolve("LevelInfo.plist");
+    for (auto _ : state) {
+        eng::PlistValue file = eng::loadPlistFile(*path);
+        benchmark::DoNotOptimize(file);
+    }
+}
+BENCHMARK(BM_LevelFileParse)->Unit(benchmark::kMillisecond);
 
 void BM_PlayAreaBuild_Largest(benchmark::State& state) {
     bench::launchGame();
