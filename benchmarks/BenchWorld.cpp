@@ -261,7 +261,7 @@ ChildRun runChild(const std::vector<std::string>& argv, const std::string& stdin
     if (wait4(pid, &status, 0, &usage) != pid) return run;
     run.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    run.peakMiB = double(usage.ru_maxrss) / 1024.0;  // Linux reports kilobytes
+    run.peakMB = double(usage.ru_maxrss) * 1024.0 / 1e6;  // Linux reports KiB
     return run;
 }
 

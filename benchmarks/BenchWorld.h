@@ -71,10 +71,11 @@ private:
 };
 
 /// A child process run to its end: exit status (-1 when it could not be started), peak resident
-/// memory in MiB, wall time to its first line of output and to its end, and the output.
+/// memory in MB (10^6 bytes, as the budget counts), wall time to its first line of output and
+/// to its end, and the output.
 struct ChildRun {
     int status = -1;
-    double peakMiB = 0;
+    double peakMB = 0;
     double firstLineSeconds = 0;
     double wallSeconds = 0;
     std::string output;

@@ -101,9 +101,9 @@ int main(int argc, char** argv) {
     struct rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
     std::printf("{\"images\": %zu, \"uploaded\": %llu, \"fonts\": %zu, \"sounds\": %zu, \"decodedSounds\": %zu, "
-                "\"peakMiB\": %.1f}\n",
+                "\"peakMB\": %.1f}\n",
                 images.size(), static_cast<unsigned long long>(device->texturesCreated()), fonts.size(), sounds.size(),
-                audio->cachedEffects(), double(usage.ru_maxrss) / 1024.0);
+                audio->cachedEffects(), double(usage.ru_maxrss) * 1024.0 / 1e6);
     std::fflush(stdout);
     eng::Audio::instance().stopAllEffects();
     eng::Audio::instance().stopMusic();

@@ -78,7 +78,7 @@ void BM_LaunchProcessToFirstFrame(benchmark::State& state) {
             break;
         }
         state.SetIterationTime(run.firstLineSeconds);
-        state.counters["peak_MiB"] = run.peakMiB;
+        state.counters["peak_MB"] = run.peakMB;
     }
 }
 BENCHMARK(BM_LaunchProcessToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);

@@ -54,7 +54,7 @@ void BM_AutopilotSimulation(benchmark::State& state) {
         state.counters["won"] = won;
         state.counters["game_s"] = gameSeconds;
         state.counters["speedup"] = gameSeconds / run.wallSeconds;
-        state.counters["peak_MiB"] = run.peakMiB;
+        state.counters["peak_MB"] = run.peakMB;
     }
 #else
     state.SkipWithError("the autopilot is not in this build");
@@ -82,7 +82,7 @@ void BM_PeakMemory_PlaySession(benchmark::State& state) {
             break;
         }
         state.SetIterationTime(run.wallSeconds);
-        state.counters["peak_MiB"] = run.peakMiB;
+        state.counters["peak_MB"] = run.peakMB;
     }
 }
 BENCHMARK(BM_PeakMemory_PlaySession)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -135,7 +135,7 @@ void BM_PeakMemory_WholeGame(benchmark::State& state) {
             break;
         }
         state.SetIterationTime(run.wallSeconds);
-        state.counters["peak_MiB"] = run.peakMiB;
+        state.counters["peak_MB"] = run.peakMB;
     }
 }
 BENCHMARK(BM_PeakMemory_WholeGame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -150,7 +150,7 @@ void BM_PeakMemory_AllArt(benchmark::State& state) {
             break;
         }
         state.SetIterationTime(run.wallSeconds);
-        state.counters["peak_MiB"] = run.peakMiB;
+        state.counters["peak_MB"] = run.peakMB;
         state.counters["images"] = j.value("images", 0);
         state.counters["uploaded"] = j.value("uploaded", 0);
         state.counters["fonts"] = j.value("fonts", 0);
