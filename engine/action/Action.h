@@ -102,6 +102,7 @@ ActionPtr sequence(std::vector<ActionPtr> steps);
 template <class... A>
 ActionPtr sequence(ActionPtr first, A&&... rest) {
     std::vector<ActionPtr> v;
+    v.reserve(1 + sizeof...(rest));
     v.push_back(std::move(first));
     (v.push_back(std::forward<A>(rest)), ...);
     return sequence(std::move(v));
@@ -110,6 +111,7 @@ ActionPtr spawn(std::vector<ActionPtr> steps);
 template <class... A>
 ActionPtr spawn(ActionPtr first, A&&... rest) {
     std::vector<ActionPtr> v;
+    v.reserve(1 + sizeof...(rest));
     v.push_back(std::move(first));
     (v.push_back(std::forward<A>(rest)), ...);
     return spawn(std::move(v));
