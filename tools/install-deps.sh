@@ -29,6 +29,11 @@ PKGS=(
   libsox-fmt-mp3
   fonts-quicksand
   fonts-comfortaa
+  # The browser build and its test in headless Chromium (Node and npm: below).
+  emscripten
+  node-acorn
+  libstb-dev
+  chromium
   # libFuzzer programs (tools/fuzz.sh).
   clang-14
   libclang-rt-14-dev
@@ -37,6 +42,10 @@ missing=()
 for p in "${PKGS[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
+# Node and npm may come from NodeSource, whose nodejs bundles npm and conflicts with Debian's npm
+# package: each is asked for only when its command is missing.
+command -v node >/dev/null 2>&1 || missing+=(nodejs)
+command -v npm >/dev/null 2>&1 || missing+=(npm)
 [ ${#missing[@]} -eq 0 ] && exit 0
 SUDO=""
 [ "$(id -u)" -eq 0 ] || SUDO="sudo"

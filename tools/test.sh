@@ -6,7 +6,7 @@ bash tools/install-deps.sh
 jobs=$(nproc 2>/dev/null || echo 2)
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j"$jobs"
-ctest --test-dir build --output-on-failure -j"$jobs" --timeout 600
+ctest --test-dir build --output-on-failure -j"$jobs" --timeout 600 -LE '^browser$'
 
 # ---- Reliability: the sanitizer build, then the fuzz smoke runs --------------------------------
 # Every program again with AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer, in
@@ -17,3 +17,8 @@ cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTARO_SANITIZE=ON
 cmake --build build-asan -j"$jobs"
 ctest --test-dir build-asan --output-on-failure -j"$jobs" --timeout 900 -LE '^browser$'
 bash tools/fuzz.sh --smoke 10
+
+# ---- Browser: the WebAssembly build and its end-to-end test in headless Chromium ---------------
+# The tests labelled "browser" (tests/web, docs/web.md): web.build makes the page in build/web
+# with Emscripten, web.browser plays it in Debian's Chromium from a loopback server.
+ctest --test-dir build --output-on-failure -L '^browser$' --timeout 1800

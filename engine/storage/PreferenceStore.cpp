@@ -414,6 +414,7 @@ bool PreferenceStore::flush() {
     // The rename is only durable once the folder entry is on disk.
     if (!fsyncDir(dir)) ENG_LOG("preferences: cannot sync folder of %s", path_.c_str());
     dirty_ = false;
+    if (flushListener_) flushListener_(data);
     return true;
 }
 

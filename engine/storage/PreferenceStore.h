@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <map>
 #include <string>
 #include <variant>
@@ -44,6 +45,9 @@ public:
     /// Writes durably; returns false (and logs) on failure. Nothing changed since the last
     /// flush writes nothing.
     bool flush();
+    /// Runs after every flush that wrote the file, with the text written (the browser build keeps
+    /// a copy in the page's storage). None by default.
+    void setFlushListener(std::function<void(const std::string& text)> listener) { flushListener_ = std::move(listener); }
 
     /// Parses the store's file format; false on malformed input (out untouched). Entries that are
     /// individually broken are left out and described in *problems; the rest still loads.
@@ -58,6 +62,7 @@ private:
     std::map<std::string, Value> values_;
     bool dirty_ = false;
     bool warnedNoPath_ = false;
+    std::function<void(const std::string&)> flushListener_;
 };
 
 }  // namespace eng

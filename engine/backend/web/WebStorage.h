@@ -1,0 +1,25 @@
+#pragma once
+#include <optional>
+#include <string>
+
+namespace eng {
+
+class PreferenceStore;
+
+/// The browser's local storage for this page (its origin): text under keys, kept across reloads.
+namespace webstorage {
+
+/// The text under the key; nullopt when absent or when the browser keeps no storage here.
+std::optional<std::string> get(const std::string& key);
+/// False (logged once) when the browser refuses: storage off, private mode, quota.
+bool set(const std::string& key, const std::string& text);
+
+/// Opens the preference store on `path` in the module's memory file system, which a reload
+/// forgets, and keeps the file in local storage under `key`: the stored copy is written to `path`
+/// before the store reads it, and every flush saves the new text. A copy the store finds corrupt
+/// is kept under "<key>.corrupt" before the store starts afresh.
+void openPreferences(PreferenceStore& store, const std::string& path, const std::string& key);
+
+}  // namespace webstorage
+
+}  // namespace eng

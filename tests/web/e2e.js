@@ -1,0 +1,656 @@
+#!/usr/bin/env node
+// The browser build end to end, as a player on a phone meets it: headless Chromium (Debian's
+// package, driven by playwright-core) loads the page from a loopback server at a phone's size,
+// waits for the main screen, taps through the loading screen and the map to level 1, drags the
+// planes onto their runway and checks, by screenshots and by the game's own read-out
+// (window.vantaro.command: the driver's inspection commands), that they land and the level is
+// won; then reloads the page and checks that the stored progress survived, that a hidden tab
+// pauses the game, and that a lost WebGL context comes back.
+//
+//   node tests/web/e2e.js --site build-web/site --out build-web/e2e/results [--shot docs/web-phone.png]
+//
+// playwright-core is found through NODE_PATH (tests/web/run.sh installs it from the lock file).
+// Where planes appear is random (the page seeds from the clock, as the desktop window does): the
+// test reads the scene to find each plane and its runway's target before it draws a line.
+'use strict';
+
+const fs = require('fs');
+const http = require('http');
+const path = require('path');
+
+function parseArgs(argv) {
+  const o = {site: 'build-web/site', out: 'build-web/e2e', shot: null};
+  for (let i = 0; i < argv.length; i += 2) {
+    const k = argv[i], v = argv[i + 1];
+    if (v === undefined) throw new Error('missing value for ' + k);
+    if (k === '--site') o.site = v;
+    else if (k === '--out') o.out = v;
+    else if (k === '--shot') o.shot = v;
+    else throw new Error('unknown option ' + k);
+  }
+  return o;
+}
+
+const opts = parseArgs(process.argv.slice(2));
+const { chromium } = require('playwright-core');
+
+// A phone held upright: 390 x 844 CSS pixels at twice the density (a 780 x 1688 canvas).
+const PHONE = {width: 390, height: 844, scale: 2};
+const SLOT = {'0,180,202': 1, '255,206,67': 2, '252,0,39': 3};
+const TAG_RUNWAY_TARGET = 5000;
+const TAG_PATH_DOT = 10000;
+
+// ---- a static server on loopback ------------------------------------------------------------
+
+const TYPES = {'.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
+               '.data': 'application/octet-stream', '.png': 'image/png'};
+
+function serve(root) {
+  const base = path.resolve(root);
+  const server = http.createServer((req, res) => {
+    let rel;
+    try {
+      rel = decodeURIComponent(new URL(req.url, 'http://localhost').pathname);
+    } catch (e) {
+      res.writeHead(400); res.end(); return;
+    }
+    const file = path.resolve(base, '.' + (rel.endsWith('/') ? rel + 'index.html' : rel));
+    if (!file.startsWith(base + path.sep)) { res.writeHead(403); res.end(); return; }
+    fs.readFile(file, (err, data) => {
+      if (err) { res.writeHead(404); res.end(); return; }
+      res.writeHead(200, {'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
+                          'Cache-Control': 'no-store'});
+      res.end(data);
+    });
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+// ---- the page --------------------------------------------------------------------------------
+
+let page, cdp;
+const consoleLines = [];
+const gameLog = [];
+
+async function cmd(line) {
+  const j = await page.evaluate((l) => window.vantaro.command(l), line);
+  if (j && j.error) throw new Error(`vantaro.command("${line}"): ${j.error}`);
+  return j;
+}
+
+// The engine's log since the last look, kept whole for the report.
+async function takeLog() {
+  const lines = (await cmd('log')).log;
+  gameLog.push(...lines);
+  return lines;
+}
+
+async function waitFor(what, probe, timeoutMs = 20000) {
+  const end = Date.now() + timeoutMs;
+  let last;
+  while (Date.now() < end) {
+    last = await probe();
+    if (last) return last;
+    await page.waitForTimeout(100);
+  }
+  throw new Error(`timed out after ${timeoutMs} ms waiting for ${what}`);
+}
+
+const nextFrame = () => page.evaluate(() => new Promise((r) => requestAnimationFrame(() => r())));
+
+// World (design points of the visible area, origin bottom-left) to the page's CSS pixels.
+async function toPage([x, y]) {
+  return page.evaluate(([wx, wy]) => {
+    const f = window.vantaro.command('frame');
+    const c = document.getElementById('canvas');
+    const r = c.getBoundingClientRect();
+    const px = wx * f.frameSize[0] / f.visibleSize[0];
+    const py = (f.visibleSize[1] - wy) * f.frameSize[1] / f.visibleSize[1];
+    return [r.left + px * r.width / c.width, r.top + py * r.height / c.height];
+  }, [x, y]);
+}
+
+// A world-space box [x, y, w, h] as a screenshot clip in CSS pixels.
+async function clipOf(bbox) {
+  const [x0, y0] = await toPage([bbox[0], bbox[1] + bbox[3]]);
+  const [x1, y1] = await toPage([bbox[0] + bbox[2], bbox[1]]);
+  return {x: Math.max(0, x0), y: Math.max(0, y0), width: Math.max(1, x1 - x0), height: Math.max(1, y1 - y0)};
+}
+
+let nextTouchId = 1;
+async function touch(type, points) {
+  await cdp.send('Input.dispatchTouchEvent', {type, touchPoints: points});
+}
+
+async function tap(world) {
+  const [x, y] = await toPage(world);
+  const id = nextTouchId++;
+  await touch('touchStart', [{x, y, id}]);
+  await nextFrame();
+  await touch('touchEnd', []);
+  await nextFrame();
+}
+
+// Where the game's pen (the dot that leads the line being drawn) is, and the tip it lays the
+// next dots from: dots go 50 points apart from the tip toward the finger, and the pen moves onto
+// the last one, turned upright.
+async function pen() {
+  const nodes = (await cmd('find image=DOT.png')).nodes;
+  const p = nodes.find((n) => n.z === 500);
+  if (!p) return null;
+  const h = p.size[1] * p.scale[1], a = p.rot * Math.PI / 180;
+  return {at: p.world, tip: [p.world[0] + Math.sin(a) * h, p.world[1] + Math.cos(a) * h], parked: p.world[0] >= 9000};
+}
+
+// A point on both circles (centres c1, c2, radii r1, r2), the one to the left of c1 -> c2.
+function meet(c1, r1, c2, r2) {
+  const dx = c2[0] - c1[0], dy = c2[1] - c1[1], d = Math.hypot(dx, dy);
+  const a = (r1 * r1 - r2 * r2 + d * d) / (2 * d), h = Math.sqrt(Math.max(0, r1 * r1 - a * a));
+  return [c1[0] + (a * dx - h * dy) / d, c1[1] + (a * dy + h * dx) / d];
+}
+
+// Draws a line from a plane onto a target as a finger does, one move a frame: toward the target
+// first, then two strokes placed so that a dot, and with it the pen, lands on the target itself,
+// and one more move, at which the game locks the line onto the runway.
+async function drawLine(from, to) {
+  const id = nextTouchId++;
+  const move = async (w) => {
+    await nextFrame();
+    const [x, y] = await toPage(w);
+    await touch('touchMove', [{x, y, id}]);
+  };
+  let [x, y] = await toPage(from);
+  await touch('touchStart', [{x, y, id}]);
+  const dx = to[0] - from[0], dy = to[1] - from[1], length = Math.hypot(dx, dy);
+  const near = Math.max(0, length - 80);
+  const steps = Math.max(3, Math.ceil(near / 30));
+  for (let i = 1; i <= steps; i++) await move([from[0] + dx / length * near * i / steps, from[1] + dy / length * near * i / steps]);
+  const p = await pen();
+  if (p && !p.parked) {
+    // One dot 50 from the tip to Q, then m dots from Q's tip that end exactly on the target.
+    const h = Math.hypot(p.tip[0] - p.at[0], p.tip[1] - p.at[1]);
+    const goal = [to[0], to[1] - h];  // where Q must be for its tip to lie m * 50 from the target
+    const m = Math.max(1, Math.ceil((Math.hypot(goal[0] - p.tip[0], goal[1] - p.tip[1]) - 50) / 50));
+    const q = meet(p.tip, 50, goal, 50 * m);
+    const u = [(q[0] - p.tip[0]) / 50, (q[1] - p.tip[1]) / 50];
+    await move([p.tip[0] + u[0] * 75, p.tip[1] + u[1] * 75]);
+    const qt = [q[0], q[1] + h], v = Math.hypot(to[0] - qt[0], to[1] - qt[1]);
+    await move([qt[0] + (to[0] - qt[0]) / v * (50 * m + 25), qt[1] + (to[1] - qt[1]) / v * (50 * m + 25)]);
+    await move(to);
+  }
+  await nextFrame();
+  await touch('touchEnd', []);
+  await nextFrame();
+}
+
+async function scene() {
+  const d = await cmd('dump');
+  return {name: d.scene, transition: d.transition, nodes: d.nodes};
+}
+
+async function onScene(name, timeoutMs = 20000) {
+  return waitFor(`the ${name} screen`, async () => {
+    const s = await scene();
+    return s.name === name && !s.transition ? s : null;
+  }, timeoutMs);
+}
+
+// The play field as record.py reads it: planes and runway targets are children of the game layer.
+function field(nodes) {
+  const layer = nodes.find((n) => n.class === 'Play_area');
+  if (!layer) return null;
+  const game = nodes.find((n) => n.parent === layer.id && n.type === 'Layer');
+  if (!game) return null;
+  const planes = nodes.filter((n) => n.parent === game.id && (n.image || '').startsWith('Use_Plane_'));
+  const targets = {};
+  for (const n of nodes)
+    if (n.parent === game.id && n.tag === TAG_RUNWAY_TARGET && n.image === 'DOT.png') targets[SLOT[n.color.join(',')]] = n;
+  const runways = nodes.filter((n) => n.parent === game.id && /^ROAD_\d(_1)?\.png$/.test(n.image || ''));
+  const dots = nodes.filter((n) => n.tag === TAG_PATH_DOT);
+  const hints = {};
+  for (const n of nodes) {
+    const m = /^Road_Hint_(\d)/.exec(n.image || '');
+    if (m && n.parent === game.id) hints[Number(m[1])] = n;
+  }
+  return {planes, targets, runways, dots, hints, nodes};
+}
+
+const grey = (p) => p.color.join(',') === '150,150,150' && p.scale[0] > 0;
+
+function overlaps(a, b) {
+  return a[2] > 0 && a[3] > 0 && a[0] < b[0] + b[2] && b[0] < a[0] + a[2] && a[1] < b[1] + b[3] && b[1] < a[1] + a[3];
+}
+
+function union(a, b) {
+  const x = Math.min(a[0], b[0]), y = Math.min(a[1], b[1]);
+  return [x, y, Math.max(a[0] + a[2], b[0] + b[2]) - x, Math.max(a[1] + a[3], b[1] + b[3]) - y];
+}
+
+// The boxes of what moves over the field (clouds, coins, planes and their shadows, path dots,
+// hints, bursts) but `plane`, what it carries and the dots of its line.
+function movers(nodes, plane) {
+  const carried = new Set(plane ? [plane.id] : []);
+  for (let grew = true; grew;) {
+    grew = false;
+    for (const n of nodes)
+      if (carried.has(n.parent) && !carried.has(n.id)) { carried.add(n.id); grew = true; }
+  }
+  return nodes.filter((n) => {
+    if (!n.shown || carried.has(n.id) || (plane && n.tag === TAG_PATH_DOT)) return false;
+    const img = n.image || '';
+    return img === 'Cloud.png' || img.startsWith('Coin_play') || img.startsWith('Use_Plane_') || img === 'DOT.png' ||
+           img.startsWith('Road_Hint_') || n.type === 'Particles';
+  }).map((n) => n.bbox).filter((b) => b[2] > 0 && b[3] > 0);
+}
+
+// In the field (clear of its edges and the pause button; world space, the game area starts 125
+// points up on this screen), full size, not yet steered (white), not still flying in, and not
+// over its own runway's hint (the game leaves a plane there alone).
+function steerable(p, f) {
+  const [x, y] = p.world;
+  const hint = f.hints[p.tag];
+  const target = f.targets[p.tag];
+  return x > 40 && x < 600 && y > 170 && y < 1210 && !(x < 110 && y > 1150) && p.scale[0] > 0.9 &&
+         p.color.join(',') === '255,255,255' && p.name !== 'First' && p.shown && !(hint && overlaps(hint.bbox, p.bbox)) &&
+         // One touched right beside its target locks before it has moved, and then stays put:
+         // a player starts a line further out.
+         target && Math.hypot(x - target.world[0], y - target.world[1]) > 160;
+}
+
+// Mean difference, 0..255 per colour channel, of two page screenshots inside a box, leaving out
+// the pixels under any of the masks (all in CSS pixels); the browser decodes the pictures itself.
+// Also gives the share of the box that was compared.
+async function difference(a, b, box, masks) {
+  return page.evaluate(async ([pa, pb, r, hide, scale]) => {
+    const pixels = async (b64) => {
+      const img = new Image();
+      img.src = 'data:image/png;base64,' + b64;
+      await img.decode();
+      const c = new OffscreenCanvas(img.width, img.height);
+      const g = c.getContext('2d');
+      g.drawImage(img, 0, 0);
+      return g.getImageData(0, 0, img.width, img.height);
+    };
+    const [x, y] = await Promise.all([pixels(pa), pixels(pb)]);
+    if (x.width !== y.width || x.height !== y.height) return {mean: 255, share: 0};
+    const hidden = (px, py) => hide.some((m) => px >= m.x * scale && px < (m.x + m.width) * scale &&
+                                               py >= m.y * scale && py < (m.y + m.height) * scale);
+    const x0 = Math.max(0, Math.floor(r.x * scale)), y0 = Math.max(0, Math.floor(r.y * scale));
+    const x1 = Math.min(x.width, Math.ceil((r.x + r.width) * scale));
+    const y1 = Math.min(x.height, Math.ceil((r.y + r.height) * scale));
+    let sum = 0, n = 0, all = 0;
+    for (let py = y0; py < y1; py++)
+      for (let px = x0; px < x1; px++) {
+        all++;
+        if (hidden(px, py)) continue;
+        const i = (py * x.width + px) * 4;
+        sum += Math.abs(x.data[i] - y.data[i]) + Math.abs(x.data[i + 1] - y.data[i + 1]) +
+               Math.abs(x.data[i + 2] - y.data[i + 2]);
+        n += 3;
+      }
+    return {mean: n ? sum / n : 255, share: all ? n / 3 / all : 0};
+  }, [a.toString('base64'), b.toString('base64'), box, masks, PHONE.scale]);
+}
+
+// ---- the run ---------------------------------------------------------------------------------
+
+const started = Date.now();
+// A line of the run's story, for the report of a failure.
+function note(text) {
+  console.log(`# ${((Date.now() - started) / 1000).toFixed(1)} s: ${text}`);
+}
+
+const steps = [];
+async function step(name, fn) {
+  const t0 = Date.now();
+  await fn();
+  steps.push(name);
+  console.log(`ok ${steps.length} - ${name} (${((Date.now() - t0) / 1000).toFixed(1)} s)`);
+}
+
+async function main() {
+  fs.mkdirSync(opts.out, {recursive: true});
+  const server = await serve(opts.site);
+  const url = `http://127.0.0.1:${server.address().port}/`;
+  const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-background-networking',
+                '--disable-component-update', '--no-first-run'];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  const browser = await chromium.launch({executablePath: process.env.CHROMIUM || '/usr/bin/chromium', args});
+  let failed = null;
+  try {
+    const context = await browser.newContext({viewport: {width: PHONE.width, height: PHONE.height},
+                                              deviceScaleFactor: PHONE.scale, isMobile: true, hasTouch: true});
+    // Headless Chromium lets any page play sound; a phone's browser does not until the player has
+    // touched the page (the end of a touch, a click or a key). The same rule, in front of the real
+    // Web Audio context.
+    await context.addInitScript(() => {
+      const Real = window.AudioContext;
+      if (!Real) return;
+      let touched = false;
+      for (const type of ['touchend', 'pointerup', 'mousedown', 'keydown', 'click'])
+        window.addEventListener(type, (e) => { if (e.isTrusted) touched = true; }, true);
+      window.AudioContext = class extends Real {
+        constructor(...args) {
+          super(...args);
+          super.suspend();
+        }
+        resume() {
+          if (!touched) return Promise.reject(new DOMException('no touch yet', 'NotAllowedError'));
+          return super.resume();
+        }
+      };
+    });
+    page = await context.newPage();
+    page.on('console', (m) => consoleLines.push(m.text()));
+    page.on('pageerror', (e) => consoleLines.push('page error: ' + e.message));
+    cdp = await context.newCDPSession(page);
+    await run(url);
+  } catch (e) {
+    failed = e;
+    try { await page.screenshot({path: path.join(opts.out, 'failure.png')}); } catch (ignored) {}
+    try { await takeLog(); } catch (ignored) {}
+    try { fs.writeFileSync(path.join(opts.out, 'failure-dump.json'), JSON.stringify(await cmd('dump'), null, 1)); } catch (ignored) {}
+  } finally {
+    fs.writeFileSync(path.join(opts.out, 'console.log'), consoleLines.join('\n') + '\n');
+    fs.writeFileSync(path.join(opts.out, 'game.log'), gameLog.join('\n') + '\n');
+    await browser.close();
+    server.close();
+  }
+  if (failed) {
+    console.log(`not ok ${steps.length + 1} - ${failed.message}`);
+    console.log(`(screenshot ${path.join(opts.out, 'failure.png')}; browser console and game log beside it)`);
+    console.log(`${steps.length} passed, 1 failed`);
+    process.exit(1);
+  }
+  console.log(`${steps.length} passed, 0 failed`);
+}
+
+async function run(url) {
+  await step('the page loads at a phone size and the game launches', async () => {
+    await page.goto(url);
+    await waitFor('the game to launch', () => page.evaluate(() => window.vantaro && window.vantaro.ready), 60000);
+    const f = await cmd('frame');
+    // The canvas's pixel size is the frame size the launch lays out for.
+    if (f.frameSize[0] !== PHONE.width * PHONE.scale || f.frameSize[1] !== PHONE.height * PHONE.scale)
+      throw new Error('frame size ' + f.frameSize + ', not the phone screen in pixels');
+    const s = await cmd('state');
+    if (s.ViewResolutionSize[0] !== 640 || Math.abs(s.ViewResolutionSize[1] - 1385.03) > 0.1 ||
+        s.LongdeviceScaleYDiff !== 45)
+      throw new Error('tall-screen layout expected, got ' + JSON.stringify(s.ViewResolutionSize));
+    const audio = await page.evaluate(() => window.vantaro.audioState());
+    if (audio !== 'suspended') throw new Error(`sound before any touch: the audio context is ${audio}`);
+  });
+
+  let play;
+  await step('the main screen comes after the splash', async () => {
+    await onScene('Main_Scrren', 20000);
+    // Everything slides in first: the button is there once it stops moving.
+    let before = null;
+    play = await waitFor('the play button to settle', async () => {
+      const b = (await cmd('find image=mainscreen_Play.png')).nodes[0];
+      const settled = b && before && b.world[0] === before.world[0] && b.world[1] === before.world[1] &&
+                      b.world[0] > 0 && b.world[0] < 640;
+      before = b;
+      if (settled) await page.waitForTimeout(150);
+      return settled ? b : null;
+    }, 10000);
+    const prefs = await cmd('prefs');
+    if (!prefs.Level_Number || prefs.Level_Number.value !== 1) throw new Error('a fresh install starts at level 1');
+  });
+
+  await step('a tap on play starts the sound and leads through the loading screen to the map', async () => {
+    await tap(play.world);
+    await waitFor('the audio context to run after the first touch',
+                  async () => (await page.evaluate(() => window.vantaro.audioState())) === 'running', 5000);
+    const audio = await cmd('audio');
+    if (audio.music !== 'bg_music.mp3') throw new Error('no background music: ' + JSON.stringify(audio));
+    await onScene('Loading_Screen', 5000);
+    await onScene('Level_Map', 15000);
+    // The loading screen's interstitial covers the map for a while.
+    await waitFor('the test advert to close', async () => (await cmd('find class=TestAdvert')).nodes.length === 0, 20000);
+  });
+
+  await step('the ring on level 1 starts level 1', async () => {
+    const rings = (await cmd('find image=Level_Cercal.png')).nodes;
+    const ring = rings[rings.length - 1];
+    if (!ring || ring.color.join(',') !== '0,255,0') throw new Error('no green ring on the map');
+    await tap(ring.world);
+    await onScene('Play_area', 15000);
+    const s = await cmd('state');
+    if (s.Which_Level !== 1) throw new Error('Which_Level ' + s.Which_Level);
+  });
+
+  // The pictures: a plane rolling on its runway, and the same spot once it has landed. Clouds,
+  // coins and other planes drift over the field: what of theirs the scene tree, read just before
+  // and just after each picture, puts over the spot is left out of the comparison.
+  const shots = {busy: null, after: null, box: null, masks: [], seen: null};
+  let total = 0, landedSoFar = 0;
+
+  async function counter() {
+    const labels = (await cmd('find type=Label')).nodes.map((n) => n.text || '');
+    const c = labels.find((t) => /^\d+ \/ \d+$/.test(t));
+    return c ? c.split(' / ').map(Number) : null;
+  }
+
+  // Steers one plane onto its runway; false when the line missed (the plane stays free). The
+  // plane flies its line while it is drawn, so a lock shows as one more greyed plane.
+  async function steer(plane, targets, before) {
+    const greyBefore = before.planes.filter(grey).length;
+    // Where it is now, by a quick look at planes of its image alone: it flies on meanwhile.
+    const now = (await cmd(`find image=${plane.image}`)).nodes
+      .filter((n) => n.scale[0] > 0.9)
+      .sort((a, b) => Math.hypot(a.world[0] - plane.world[0], a.world[1] - plane.world[1]) -
+                      Math.hypot(b.world[0] - plane.world[0], b.world[1] - plane.world[1]))[0];
+    await drawLine((now || plane).world, targets[plane.tag].world);
+    const f = field((await scene()).nodes);
+    const locked = f.planes.filter(grey).length > greyBefore;
+    note(`${locked ? 'steered' : 'missed'} a plane at ${plane.world.map(Math.round)} to runway ${plane.tag}` +
+         ` [dots ${f.dots.length}, rot ${plane.rot}, bbox ${plane.bbox.map(Math.round)}]` +
+         ` (${f.planes.filter((p) => p.scale[0] > 0).length} in the air)`);
+    return locked;
+  }
+
+  // While a locked plane rolls down the upper half of its runway: the picture with it.
+  async function shootRolling() {
+    const before = field((await scene()).nodes);
+    const runway = before.runways[0].bbox;
+    const on = (p) => grey(p) && p.world[0] > runway[0] && p.world[0] < runway[0] + runway[2] &&
+                      p.world[1] > runway[1] + runway[3] / 2 && p.world[1] < runway[1] + runway[3];
+    const p0 = before.planes.find(on);
+    if (!p0) return false;
+    const picture = await page.screenshot();
+    const after = field((await scene()).nodes);
+    const p1 = after.planes.find(on);
+    if (!p1) return false;
+    shots.busy = picture;
+    shots.box = union(p0.bbox, p1.bbox);
+    shots.masks = [...movers(before.nodes, p0), ...movers(after.nodes, p1)];
+    fs.writeFileSync(path.join(opts.out, 'runway-plane.png'), picture);
+    return true;
+  }
+
+  // Once that plane has landed: the same spot without it, with enough of it in plain view.
+  async function shootEmptied() {
+    const m0 = movers((await scene()).nodes, null);
+    const picture = await page.screenshot();
+    const masks = [...shots.masks, ...m0, ...movers((await scene()).nodes, null)];
+    const clip = await clipOf(shots.box);
+    const hide = await Promise.all(masks.filter((m) => overlaps(m, shots.box)).map(clipOf));
+    const d = await difference(shots.busy, picture, clip, hide);
+    if (d.share < 0.3) return false;
+    shots.after = picture;
+    shots.seen = d;
+    fs.writeFileSync(path.join(opts.out, 'runway-after.png'), picture);
+    return true;
+  }
+
+  // Lands the planes of the level; 'won' once the result says so, 'crashed' when two planes
+  // met first (planes nobody steers fly where they like, so that can happen to a player too).
+  async function landAll(timeoutMs) {
+    const end = Date.now() + timeoutMs;
+    let rolling = false;
+    landedSoFar = 0;
+    if (!shots.after) shots.busy = null;  // a plane that crashed before landing gave no pair
+    while (Date.now() < end) {
+      const log = await takeLog();
+      if (log.includes('View_Complate(2)')) {
+        const f = field((await scene()).nodes);
+        if (f) note('planes at the crash: ' + f.planes.filter((p) => p.scale[0] > 0)
+          .map((p) => `${p.world.map(Math.round)} ${p.color.join(',') === '255,255,255' ? 'free' : 'steered'}`).join('; '));
+        return 'crashed';
+      }
+      if (log.includes('View_Complate(1)')) return 'won';
+      const c = await counter();
+      if (c) {
+        total = c[1];
+        if (c[0] > landedSoFar) {
+          landedSoFar = c[0];
+          note(`landed ${c[0]} / ${c[1]}`);
+          if (rolling && !shots.after) {
+            for (let i = 0; i < 24 && !(await shootEmptied()); i++) await page.waitForTimeout(250);
+            if (!shots.after) shots.busy = null;  // no clean look at the spot this time: try the next plane
+          }
+          rolling = false;
+        }
+      }
+      const f = field((await scene()).nodes);
+      if (!f) { await page.waitForTimeout(100); continue; }
+      if (!shots.after && !shots.busy && (await shootRolling())) rolling = true;
+      // A new line only once every greyed plane has passed its runway's start: two lines into one
+      // target meet there.
+      const passed = (p) => {
+        const t = f.targets[p.tag];
+        return t && p.world[1] < t.world[1] - 40 && Math.abs(p.world[0] - t.world[0]) < 60;
+      };
+      const hold = f.planes.filter(grey).some((p) => !passed(p));
+      const plane = hold ? null : f.planes.find((p) => steerable(p, f));
+      if (plane && f.targets[plane.tag] && (await steer(plane, f.targets, f))) {
+        if (opts.shot && !fs.existsSync(opts.shot)) await page.screenshot({path: opts.shot});
+        continue;
+      }
+      await page.waitForTimeout(50);
+    }
+    throw new Error(`timed out with ${landedSoFar} of ${total} planes landed`);
+  }
+
+  let firstLanding = null;
+  await step('planes dragged onto the runway land, the counter counts them, and level 1 is won', async () => {
+    const f = field((await scene()).nodes);
+    if (!f || f.runways.length !== 1 || !f.targets[1]) throw new Error('level 1 has one runway with its target');
+    if (opts.shot && fs.existsSync(opts.shot)) fs.unlinkSync(opts.shot);
+    let outcome = null;
+    for (let attempt = 1; attempt <= 6 && outcome !== 'won'; attempt++) {
+      if (outcome === 'crashed') {
+        note('two planes crashed: the failed popup, and RETRY');
+        // The popup grows in from nothing: the button is ready once it has stopped moving.
+        let last = null;
+        const retry = await waitFor('the retry button', async () => {
+          const b = (await cmd('find image=View_Btn_4.png')).nodes.find((n) => n.shown);
+          const still = b && last && b.world[0] === last.world[0] && b.world[1] === last.world[1] &&
+                        b.scale[0] === last.scale[0];
+          last = b;
+          if (!still) await page.waitForTimeout(200);
+          return still ? b : null;
+        }, 10000);
+        await page.waitForTimeout(1000);  // the popup's touch lock
+        await tap(retry.world);
+        await waitFor('level 1 again', async () => {
+          const c = await counter();
+          const s = await scene();
+          return s.name === 'Play_area' && !s.transition && c && c[0] === 0;
+        }, 15000);
+      }
+      outcome = await landAll(120000);
+      if (landedSoFar >= 1 && !firstLanding) firstLanding = {landed: landedSoFar, total};
+    }
+    if (outcome !== 'won') throw new Error('six attempts at level 1 ended in crashes');
+    if (!firstLanding) throw new Error('no landing was counted');
+    const labels = (await cmd('find type=Label')).nodes.map((n) => n.text);
+    if (!labels.includes(`${total} / ${total}`)) throw new Error('the counter does not read all planes landed');
+    const landed = field((await scene()).nodes).planes.filter((p) => p.scale[0] === 0 && p.world[0] >= 9000);
+    if (landed.length < 1) throw new Error('no landed plane is parked off the field');
+    const prefs = await cmd('prefs');
+    if (prefs.Level_Number.value !== 2) throw new Error('the next level is not stored: ' + JSON.stringify(prefs.Level_Number));
+    await page.screenshot({path: path.join(opts.out, 'won.png')});
+  });
+
+  await step('the screenshots show a plane on its runway, and the spot without it once it landed', async () => {
+    if (!shots.busy || !shots.after) throw new Error('no clear look at a rolling plane and its spot afterwards');
+    const d = shots.seen;
+    console.log(`# the spot with the plane against the spot after the landing: ${d.mean.toFixed(1)} per channel ` +
+                `over ${Math.round(d.share * 100)}% of it`);
+    if (!(d.mean > 3)) throw new Error('the pictures do not show the plane on the runway and then gone');
+  });
+
+  await step('after a reload the stored progress is still there', async () => {
+    const stored = await page.evaluate(() => window.localStorage.getItem('vantaro.preferences'));
+    if (!stored || !stored.includes('"Level_Number"')) throw new Error('nothing in the local storage');
+    await page.reload();
+    await waitFor('the game to launch again', () => page.evaluate(() => window.vantaro && window.vantaro.ready), 60000);
+    const prefs = await cmd('prefs');
+    if (prefs.Level_Number.value !== 2) throw new Error('Level_Number after the reload: ' + JSON.stringify(prefs.Level_Number));
+    const s = await cmd('state');
+    if (s.Which_Level !== 2) throw new Error('Which_Level after the reload: ' + s.Which_Level);
+    await onScene('Main_Scrren', 20000);
+  });
+
+  await step('a hidden tab pauses the game and a shown one resumes it', async () => {
+    const setHidden = (hidden) => page.evaluate((h) => {
+      Object.defineProperty(document, 'hidden', {configurable: true, get: () => h});
+      Object.defineProperty(document, 'visibilityState', {configurable: true, get: () => (h ? 'hidden' : 'visible')});
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+    await setHidden(true);
+    const f0 = await cmd('frame');
+    await page.waitForTimeout(500);
+    const f1 = await cmd('frame');
+    const a = await cmd('audio');
+    if (f0.loopRunning || f1.frames !== f0.frames) throw new Error('the game ran on in a hidden tab');
+    if (a.musicVolume !== 0 || a.effectsVolume !== 0) throw new Error('sound on in a hidden tab');
+    if ((await page.evaluate(() => window.vantaro.audioState())) !== 'suspended')
+      throw new Error('the audio context runs on in a hidden tab');
+    await setHidden(false);
+    await page.waitForTimeout(300);
+    const f2 = await cmd('frame');
+    if (!f2.loopRunning || f2.frames <= f1.frames) throw new Error('the game did not come back');
+    if (Math.abs((await cmd('audio')).musicVolume - 0.6) > 1e-6) throw new Error('the music did not come back');
+  });
+
+  await step('a lost WebGL context comes back and the game draws again', async () => {
+    const brightness = async () => page.evaluate(async (b64) => {
+      const img = new Image();
+      img.src = 'data:image/png;base64,' + b64;
+      await img.decode();
+      const c = new OffscreenCanvas(img.width, img.height);
+      const g = c.getContext('2d');
+      g.drawImage(img, 0, 0);
+      const d = g.getImageData(0, 0, img.width, img.height).data;
+      let sum = 0;
+      for (let i = 0; i < d.length; i += 4) sum += d[i] + d[i + 1] + d[i + 2];
+      return sum / (d.length / 4 * 3);
+    }, (await page.screenshot()).toString('base64'));
+    const lit = await brightness();
+    // The test's own hold on the context: WEBGL_lose_context takes it away and gives it back.
+    await page.evaluate(() => {
+      window.__vantaroLose = document.getElementById('canvas').getContext('webgl').getExtension('WEBGL_lose_context');
+      window.__vantaroLose.loseContext();
+    });
+    await waitFor('the loss to be noticed', async () => (await takeLog()).some((l) => l.includes('took the context away')), 5000);
+    const f0 = await cmd('frame');
+    await page.waitForTimeout(300);
+    if ((await cmd('frame')).frames !== f0.frames) throw new Error('the game ran on without a context');
+    await page.evaluate(() => window.__vantaroLose.restoreContext());
+    await waitFor('the context to come back', async () => (await takeLog()).some((l) => l.includes('the context is back')), 5000);
+    await page.waitForTimeout(500);
+    if ((await cmd('frame')).frames <= f0.frames) throw new Error('the game did not go on');
+    const again = await brightness();
+    console.log(`# mean brightness ${lit.toFixed(0)} before the loss, ${again.toFixed(0)} after it came back`);
+    if (!(again > 40 && Math.abs(again - lit) < 25)) throw new Error('the screen is not drawn again after the context came back');
+    await page.screenshot({path: path.join(opts.out, 'context-back.png')});
+  });
+}
+
+main().catch((e) => {
+  console.error(e);
+  process.exit(1);
+});

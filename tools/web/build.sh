@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Builds the browser version into build-web/site/ (index.html, vantaro.js, vantaro.wasm and
+# vantaro.data with the art): one folder any static web server can serve, e.g.
+#   python3 -m http.server -d build-web/site 8000
+# Uses Debian's emscripten in its own build folder; JOBS sets the parallel jobs (default: all
+# cores), BUILD_WEB the folder (default: build-web).
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+for tool in emcc emcmake python3 rsvg-convert sox; do
+  command -v "$tool" >/dev/null || { echo "build.sh: $tool is missing: run tools/install-deps.sh" >&2; exit 1; }
+done
+# emcc's optimiser runs on node and needs Debian's acorn.
+export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+out=${BUILD_WEB:-build-web}
+jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
+emcmake cmake -S . -B "$out" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$out" -j"$jobs"
+echo "The page is in $out/site/ ($(du -sh "$out/site" | cut -f1)):"
+ls -l "$out/site"
