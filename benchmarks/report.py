@@ -61,6 +61,8 @@ def value(run, how):
 
 
 def fmt_time(ms):
+    if ms < 0.001:
+        return "%.0f ns" % (ms * 1e6)
     if ms < 1:
         return "%.1f us" % (ms * 1e3)
     if ms < 1000:
