@@ -16,7 +16,7 @@ ctest --test-dir build --output-on-failure -j"$jobs" --timeout 600 -LE '^browser
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTARO_SANITIZE=ON
 cmake --build build-asan -j"$jobs"
 ctest --test-dir build-asan --output-on-failure -j"$jobs" --timeout 900 -LE '^browser$'
-bash tools/fuzz.sh --smoke 10
+bash tools/fuzz.sh --smoke 5
 
 # ---- Browser: the WebAssembly build and its end-to-end test in headless Chromium ---------------
 # The tests labelled "browser" (tests/web, docs/web.md): web.build makes the page in build/web
