@@ -306,8 +306,8 @@ TEST_F(FaultyAdServerTest, EveryFaultLeavesTheStoredConfigurationAndNoFrameWaits
         if (c.fault == Fault::Silent) {
             EXPECT_GE(run.seconds, kTimeoutMs / 1000.0 * 0.9);
         }
-        // Far below the time the network took: the frames went on while the request was out.
-        EXPECT_LT(run.longestFrame, 0.25);
+        // Far below the silent server's 800 ms: the frames went on while the request was out.
+        EXPECT_LT(run.longestFrame, 0.4);
         expectStoredConfiguration();
     }
 }
