@@ -49,9 +49,9 @@ def _f(n):
 SOX = "sox"
 
 
-def _tone(name, dur, spec, extra=()):
+def _tone(name, dur, voice, extra=()):
     """One synthesised part written to {tmp}/name.wav."""
-    return [SOX, "-n", "-r", str(RATE), "-c", "1", "{tmp}/%s.wav" % name, "synth", "%.3f" % dur] + list(spec) + \
+    return [SOX, "-n", "-r", str(RATE), "-c", "1", "{tmp}/%s.wav" % name, "synth", "%.3f" % dur] + list(voice) + \
         list(extra)
 
 

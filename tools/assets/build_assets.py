@@ -84,10 +84,10 @@ def sync_dir(src, dst, patterns):
 
 
 def load_module(path, name):
-    spec = importlib.util.spec_from_file_location(name, path)
-    mod = importlib.util.module_from_spec(spec)
+    found = importlib.util.spec_from_file_location(name, path)
+    mod = importlib.util.module_from_spec(found)
     sys.modules[name] = mod
-    spec.loader.exec_module(mod)
+    found.loader.exec_module(mod)
     return mod
 
 
