@@ -5,7 +5,8 @@
 // planes onto their runway and checks, by screenshots and by the game's own read-out
 // (window.vantaro.command: the driver's inspection commands), that they land and the level is
 // won; then reloads the page and checks that the stored progress survived, that a hidden tab
-// pauses the game, and that a lost WebGL context comes back.
+// pauses the game, that a lost WebGL context comes back, and that a corrupt stored copy is kept
+// aside while the game starts afresh.
 //
 //   node tests/web/e2e.js --site build-web/site --out build-web/e2e/results [--shot docs/web-phone.png]
 //
@@ -97,6 +98,29 @@ async function waitFor(what, probe, timeoutMs = 20000) {
 }
 
 const nextFrame = () => page.evaluate(() => new Promise((r) => requestAnimationFrame(() => r())));
+
+// The tab as the page sees it: hidden (the game goes to the background) or shown.
+async function setHidden(hidden) {
+  await page.evaluate((h) => {
+    Object.defineProperty(document, 'hidden', {configurable: true, get: () => h});
+    Object.defineProperty(document, 'visibilityState', {configurable: true, get: () => (h ? 'hidden' : 'visible')});
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+}
+
+// A picture of the screen together with the scene it shows: with the tab hidden for a moment
+// the game draws no new frame, so the tree read then is the one on the screen.
+async function still() {
+  await setHidden(true);
+  try {
+    await nextFrame();
+    const nodes = (await scene()).nodes;
+    const picture = await page.screenshot();
+    return {nodes, picture};
+  } finally {
+    await setHidden(false);
+  }
+}
 
 // World (design points of the visible area, origin bottom-left) to the page's CSS pixels.
 async function toPage([x, y]) {
@@ -421,8 +445,8 @@ async function run(url) {
   });
 
   // The pictures: a plane rolling on its runway, and the same spot once it has landed. Clouds,
-  // coins and other planes drift over the field: what of theirs the scene tree, read just before
-  // and just after each picture, puts over the spot is left out of the comparison.
+  // coins and other planes drift over the field: what of theirs the scene tree puts over the
+  // spot in either picture is left out of the comparison.
   const shots = {busy: null, after: null, box: null, masks: [], seen: null};
   let total = 0, landedSoFar = 0;
 
@@ -432,10 +456,10 @@ async function run(url) {
     return c ? c.split(' / ').map(Number) : null;
   }
 
-  // Steers one plane onto its runway; false when the line missed (the plane stays free). The
-  // plane flies its line while it is drawn, so a lock shows as one more greyed plane.
+  // Steers one plane onto its runway; false when the line missed (the plane stays free).
   async function steer(plane, targets, before) {
-    const greyBefore = before.planes.filter(grey).length;
+    // A lock shows as one more greyed plane, counting those that landed meanwhile.
+    const greyBefore = before.planes.filter(grey).length + ((await counter()) || [0])[0];
     // Where it is now, by a quick look at planes of its image alone: it flies on meanwhile.
     const now = (await cmd(`find image=${plane.image}`)).nodes
       .filter((n) => n.scale[0] > 0.9)
@@ -443,7 +467,7 @@ async function run(url) {
                       Math.hypot(b.world[0] - plane.world[0], b.world[1] - plane.world[1]))[0];
     await drawLine((now || plane).world, targets[plane.tag].world);
     const f = field((await scene()).nodes);
-    const locked = f.planes.filter(grey).length > greyBefore;
+    const locked = f.planes.filter(grey).length + ((await counter()) || [0])[0] > greyBefore;
     note(`${locked ? 'steered' : 'missed'} a plane at ${plane.world.map(Math.round)} to runway ${plane.tag}` +
          ` [dots ${f.dots.length}, rot ${plane.rot}, bbox ${plane.bbox.map(Math.round)}]` +
          ` (${f.planes.filter((p) => p.scale[0] > 0).length} in the air)`);
@@ -452,32 +476,28 @@ async function run(url) {
 
   // While a locked plane rolls down the upper half of its runway: the picture with it.
   async function shootRolling() {
-    const before = field((await scene()).nodes);
-    const runway = before.runways[0].bbox;
+    const f = field((await scene()).nodes);
+    const runway = f.runways[0].bbox;
     const on = (p) => grey(p) && p.world[0] > runway[0] && p.world[0] < runway[0] + runway[2] &&
                       p.world[1] > runway[1] + runway[3] / 2 && p.world[1] < runway[1] + runway[3];
-    const p0 = before.planes.find(on);
-    if (!p0) return false;
-    const picture = await page.screenshot();
-    const after = field((await scene()).nodes);
-    const p1 = after.planes.find(on);
-    if (!p1) return false;
+    if (!f.planes.some(on)) return false;
+    const {nodes, picture} = await still();
+    const p = field(nodes).planes.find(on);
+    if (!p) return false;
     shots.busy = picture;
-    shots.box = union(p0.bbox, p1.bbox);
-    shots.masks = [...movers(before.nodes, p0), ...movers(after.nodes, p1)];
+    shots.box = p.bbox;
+    shots.masks = movers(nodes, p);
     fs.writeFileSync(path.join(opts.out, 'runway-plane.png'), picture);
     return true;
   }
 
   // Once that plane has landed: the same spot without it, with enough of it in plain view.
   async function shootEmptied() {
-    const m0 = movers((await scene()).nodes, null);
-    const picture = await page.screenshot();
-    const masks = [...shots.masks, ...m0, ...movers((await scene()).nodes, null)];
-    const clip = await clipOf(shots.box);
+    const {nodes, picture} = await still();
+    const masks = [...shots.masks, ...movers(nodes, null)];
     const hide = await Promise.all(masks.filter((m) => overlaps(m, shots.box)).map(clipOf));
-    const d = await difference(shots.busy, picture, clip, hide);
-    if (d.share < 0.3) return false;
+    const d = await difference(shots.busy, picture, await clipOf(shots.box), hide);
+    if (d.share < 0.5) return false;
     shots.after = picture;
     shots.seen = d;
     fs.writeFileSync(path.join(opts.out, 'runway-after.png'), picture);
@@ -595,11 +615,6 @@ async function run(url) {
   });
 
   await step('a hidden tab pauses the game and a shown one resumes it', async () => {
-    const setHidden = (hidden) => page.evaluate((h) => {
-      Object.defineProperty(document, 'hidden', {configurable: true, get: () => h});
-      Object.defineProperty(document, 'visibilityState', {configurable: true, get: () => (h ? 'hidden' : 'visible')});
-      document.dispatchEvent(new Event('visibilitychange'));
-    }, hidden);
     await setHidden(true);
     const f0 = await cmd('frame');
     await page.waitForTimeout(500);
@@ -647,6 +662,20 @@ async function run(url) {
     console.log(`# mean brightness ${lit.toFixed(0)} before the loss, ${again.toFixed(0)} after it came back`);
     if (!(again > 40 && Math.abs(again - lit) < 25)) throw new Error('the screen is not drawn again after the context came back');
     await page.screenshot({path: path.join(opts.out, 'context-back.png')});
+  });
+
+  await step('a corrupt stored copy is kept aside and the game starts afresh', async () => {
+    await page.evaluate(() => window.localStorage.setItem('vantaro.preferences', '{"format": "vantaro-prefs", "val'));
+    await page.reload();
+    await waitFor('the game to launch again', () => page.evaluate(() => window.vantaro && window.vantaro.ready), 60000);
+    const log = await takeLog();
+    if (!log.some((l) => l.includes('is corrupt'))) throw new Error('no log line about the corrupt store');
+    const aside = await page.evaluate(() => window.localStorage.getItem('vantaro.preferences.corrupt'));
+    if (aside !== '{"format": "vantaro-prefs", "val') throw new Error('the corrupt copy was not kept aside: ' + aside);
+    const prefs = await cmd('prefs');
+    if (prefs.Level_Number.value !== 1) throw new Error('not a fresh start: ' + JSON.stringify(prefs.Level_Number));
+    const stored = await page.evaluate(() => window.localStorage.getItem('vantaro.preferences'));
+    if (!stored || !stored.includes('"isGameLaunchFirstTime"')) throw new Error('the fresh store is not saved');
   });
 }
 
