@@ -20,12 +20,13 @@ const http = require('http');
 const path = require('path');
 
 function parseArgs(argv) {
-  const o = {site: 'build-web/site', out: 'build-web/e2e', shot: null};
+  const o = {site: 'build-web/site', probe: null, out: 'build-web/e2e', shot: null};
   for (let i = 0; i < argv.length; i += 2) {
     const k = argv[i], v = argv[i + 1];
     if (v === undefined) throw new Error('missing value for ' + k);
     if (k === '--site') o.site = v;
     else if (k === '--out') o.out = v;
+    else if (k === '--probe') o.probe = v;
     else if (k === '--shot') o.shot = v;
     else throw new Error('unknown option ' + k);
   }
@@ -46,8 +47,36 @@ const TAG_PATH_DOT = 10000;
 const TYPES = {'.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
                '.data': 'application/octet-stream', '.png': 'image/png'};
 
-function serve(root) {
-  const base = path.resolve(root);
+// The site at /, the HTTP client's probe page under /probe/, and the probe's peers: /echo
+// answers with what it was sent, /status/404 with a 404, /big with 100 000 bytes, /slow after
+// 3 s, /redirect with a redirect.
+function answer(req, res) {
+  const url = new URL(req.url, 'http://localhost');
+  const send = (status, body, headers = {}) => {
+    res.writeHead(status, Object.assign({'Content-Type': 'text/plain', 'Cache-Control': 'no-store'}, headers));
+    res.end(body);
+  };
+  if (url.pathname === '/echo') {
+    let body = '';
+    req.on('data', (c) => { body += c; });
+    req.on('end', () => send(200, JSON.stringify({method: req.method, url: req.url, body,
+                                                  probe: req.headers['x-probe'] || null,
+                                                  type: req.headers['content-type'] || null})));
+    return true;
+  }
+  if (url.pathname === '/status/404') { send(404, 'nothing here'); return true; }
+  if (url.pathname === '/big') { send(200, 'x'.repeat(100000)); return true; }
+  if (url.pathname === '/redirect') { send(302, '', {Location: '/echo'}); return true; }
+  if (url.pathname === '/slow') {
+    const t = setTimeout(() => send(200, 'late'), 3000);
+    req.on('close', () => clearTimeout(t));
+    return true;
+  }
+  return false;
+}
+
+function serve(root, probe) {
+  const roots = [['/probe/', probe && path.resolve(probe)], ['/', path.resolve(root)]];
   const server = http.createServer((req, res) => {
     let rel;
     try {
@@ -55,7 +84,10 @@ function serve(root) {
     } catch (e) {
       res.writeHead(400); res.end(); return;
     }
-    const file = path.resolve(base, '.' + (rel.endsWith('/') ? rel + 'index.html' : rel));
+    if (answer(req, res)) return;
+    const [prefix, base] = roots.find(([p]) => rel.startsWith(p));
+    if (!base) { res.writeHead(404); res.end(); return; }
+    const file = path.resolve(base, '.' + rel.slice(prefix.length - 1) + (rel.endsWith('/') ? 'index.html' : ''));
     if (!file.startsWith(base + path.sep)) { res.writeHead(403); res.end(); return; }
     fs.readFile(file, (err, data) => {
       if (err) { res.writeHead(404); res.end(); return; }
@@ -334,7 +366,7 @@ async function step(name, fn) {
 
 async function main() {
   fs.mkdirSync(opts.out, {recursive: true});
-  const server = await serve(opts.site);
+  const server = await serve(opts.site, opts.probe);
   const url = `http://127.0.0.1:${server.address().port}/`;
   const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-background-networking',
                 '--disable-component-update', '--no-first-run'];
@@ -677,6 +709,31 @@ async function run(url) {
     const stored = await page.evaluate(() => window.localStorage.getItem('vantaro.preferences'));
     if (!stored || !stored.includes('"isGameLaunchFirstTime"')) throw new Error('the fresh store is not saved');
   });
+
+  if (opts.probe) {
+    await step('the HTTP client fetches through the browser, its completions in later frames', async () => {
+      await page.goto(url + 'probe/http_probe.html');
+      const r = await waitFor('the probe\'s answers', () => page.evaluate(() => window.httpProbe), 20000);
+      const want = (name, cond, what) => {
+        if (!r[name] || !cond(r[name])) throw new Error(`${name}: ${what}, got ${JSON.stringify(r[name])}`);
+      };
+      for (const name of ['get', 'post', 'missing', 'big', 'slow', 'redirect', 'scheme', 'header', 'closed'])
+        want(name, (x) => x.completions === 1 && x.laterFrame, 'one completion, in a later frame');
+      if (r.pending !== 0) throw new Error('requests still pending: ' + r.pending);
+      want('get', (x) => x.ok && x.status === 200 && JSON.parse(x.body).url === '/echo?x=1', 'the echo of a GET');
+      want('post', (x) => {
+        const e = JSON.parse(x.body);
+        return x.ok && e.method === 'POST' && e.body === '{"hello": 1}' && e.probe === 'yes' && e.type === 'application/json';
+      }, 'the body and headers sent');
+      want('missing', (x) => x.ok && x.status === 404 && x.body === 'nothing here', 'a 404 is an answer');
+      want('big', (x) => x.ok && x.truncated && x.body.length === 1000, 'the body cut at the cap');
+      want('slow', (x) => !x.ok && x.status === 0 && /timed out/.test(x.error), 'a timeout');
+      want('redirect', (x) => !x.ok && /redirect/.test(x.error), 'a redirect is not followed');
+      want('scheme', (x) => !x.ok && /only http and https/.test(x.error), 'other schemes refused');
+      want('header', (x) => !x.ok && /invalid header/.test(x.error), 'a header with a line break refused');
+      want('closed', (x) => !x.ok && x.status === 0 && x.error.length > 0, 'no server there');
+    });
+  }
 }
 
 main().catch((e) => {

@@ -19,4 +19,4 @@ if ! cmp -s tests/web/package-lock.json "$e2e/package-lock.json" || [ ! -d "$e2e
   (cd "$e2e" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --ignore-scripts --loglevel=error)
 fi
 NODE_PATH="$e2e/node_modules" CHROMIUM="$(command -v chromium)" \
-  node tests/web/e2e.js --site "$site" --out "$e2e/results" "$@"
+  node tests/web/e2e.js --site "$site" --probe "$out/probe" --out "$e2e/results" "$@"
