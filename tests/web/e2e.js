@@ -239,6 +239,19 @@ async function drawLine(from, to) {
   await nextFrame();
 }
 
+// The main screen's play button, once everything has slid in and it stands still.
+async function playButton() {
+  let before = null;
+  return waitFor('the play button to settle', async () => {
+    const b = (await cmd('find image=mainscreen_Play.png')).nodes[0];
+    const settled = b && before && b.world[0] === before.world[0] && b.world[1] === before.world[1] &&
+                    b.world[0] > 0 && b.world[0] < 640;
+    before = b;
+    if (settled) await page.waitForTimeout(150);
+    return settled ? b : null;
+  }, 10000);
+}
+
 async function scene() {
   const d = await cmd('dump');
   return {name: d.scene, transition: d.transition, nodes: d.nodes};
@@ -440,16 +453,7 @@ async function run(url) {
   let play;
   await step('the main screen comes after the splash', async () => {
     await onScene('Main_Scrren', 20000);
-    // Everything slides in first: the button is there once it stops moving.
-    let before = null;
-    play = await waitFor('the play button to settle', async () => {
-      const b = (await cmd('find image=mainscreen_Play.png')).nodes[0];
-      const settled = b && before && b.world[0] === before.world[0] && b.world[1] === before.world[1] &&
-                      b.world[0] > 0 && b.world[0] < 640;
-      before = b;
-      if (settled) await page.waitForTimeout(150);
-      return settled ? b : null;
-    }, 10000);
+    play = await playButton();
     const prefs = await cmd('prefs');
     if (!prefs.Level_Number || prefs.Level_Number.value !== 1) throw new Error('a fresh install starts at level 1');
   });
@@ -644,6 +648,12 @@ async function run(url) {
     const s = await cmd('state');
     if (s.Which_Level !== 2) throw new Error('Which_Level after the reload: ' + s.Which_Level);
     await onScene('Main_Scrren', 20000);
+  });
+
+  await step('a mouse click works as a tap', async () => {
+    const [x, y] = await toPage((await playButton()).world);
+    await page.mouse.click(x, y);
+    await onScene('Loading_Screen', 5000);
   });
 
   await step('a hidden tab pauses the game and a shown one resumes it', async () => {
