@@ -51,20 +51,20 @@ SOX = "sox"
 
 def _tone(name, dur, voice, extra=()):
     """One synthesised part written to {tmp}/name.wav."""
-    return [SOX, "-n", "-r", str(RATE), "-c", "1", "{tmp}/%s.wav" % name, "synth", "%.3f" % dur] + list(voice) + \
+    return [SOX, "-R", "-n", "-r", str(RATE), "-c", "1", "{tmp}/%s.wav" % name, "synth", "%.3f" % dur] + list(voice) + \
         list(extra)
 
 
 def _seq(name, parts):
-    return [SOX] + ["{tmp}/%s.wav" % p for p in parts] + ["{tmp}/%s.wav" % name]
+    return [SOX, "-R"] + ["{tmp}/%s.wav" % p for p in parts] + ["{tmp}/%s.wav" % name]
 
 
 def _mix(parts, out, extra=()):
-    return [SOX, "-m"] + ["{tmp}/%s.wav" % p for p in parts] + [out] + list(extra)
+    return [SOX, "-R", "-m"] + ["{tmp}/%s.wav" % p for p in parts] + [out] + list(extra)
 
 
 def _final(src, extra=()):
-    return [SOX, "{tmp}/%s.wav" % src, "-C", "128", "{out}"] + list(extra)
+    return [SOX, "-R", "{tmp}/%s.wav" % src, "-C", "128", "{out}"] + list(extra)
 
 
 def _bell(name, note, dur=0.35, vol=-8):
@@ -79,7 +79,7 @@ RECIPES = {
         _tone("b", 0.06, ["whitenoise"], ["gain", "-18", "highpass", "3000", "fade", "0", "0.02", "0.018", "pad", "0",
                                           "0.04"]),
         _mix(["a", "b"], "{tmp}/m.wav"),
-        [SOX, "{tmp}/m.wav", "-C", "128", "{out}", "norm", "-3"],
+        [SOX, "-R", "{tmp}/m.wav", "-C", "128", "{out}", "norm", "-3"],
     ],
     # a soft wooden tap
     "tap button.mp3": [
@@ -278,7 +278,7 @@ def synthesise(name, out, tmp, run=_default_run):
     if name == "bg_music.mp3":
         wav = os.path.join(tmp, "music.wav")
         compose_music(wav)
-        return run([SOX, wav, "-r", str(RATE), "-c", "2", "-C", "160", out, "reverb", "45", "50", "85", "100", "12",
+        return run([SOX, "-R", wav, "-r", str(RATE), "-c", "2", "-C", "160", out, "reverb", "45", "50", "85", "100", "12",
                     "norm", "-6", "fade", "0.01"])
     if name not in RECIPES:
         return ["no recipe for %s" % name]
