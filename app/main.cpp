@@ -23,6 +23,8 @@
 
 namespace {
 
+constexpr int kQuitDiskWaitMs = 3000;
+
 void startServices(const Options& o, const std::string& argv0) {
     uint32_t seed = o.seed ? *o.seed
                            : uint32_t(std::chrono::system_clock::now().time_since_epoch().count());
@@ -31,7 +33,10 @@ void startServices(const Options& o, const std::string& argv0) {
     files.setRoot(o.assets.empty() ? defaultAssetRoot(argv0) : o.assets);
     std::string data = o.dataDir.empty() ? defaultDataDir() : o.dataDir;
     files.setDataDir(data);
-    eng::PreferenceStore::instance().open((std::filesystem::path(data) / "preferences.json").string());
+    auto& store = eng::PreferenceStore::instance();
+    store.open((std::filesystem::path(data) / "preferences.json").string());
+    // The game's thread never waits for the disk (the headless driver waits before each frame).
+    store.startBackgroundWriter();
     // The command line wins over the settings file and the environment.
     if (!o.adConfigUrl.empty()) PlatformSettings::get().adConfigServer = o.adConfigUrl;
 }
@@ -92,5 +97,9 @@ int main(int argc, char** argv) {
     eng::Log::setEcho(!options->headless || options->verbose);
     startServices(*options, argc > 0 ? argv[0] : "vantaro");
     AppDelegate app;
-    return options->headless ? runHeadless(*options, app) : runWindow(*options, app);
+    int status = options->headless ? runHeadless(*options, app) : runWindow(*options, app);
+    // The last commits reach the disk before the process ends; a disk that hangs only holds it
+    // so long (and says so).
+    eng::PreferenceStore::instance().waitDurable(kQuitDiskWaitMs);
+    return status;
 }

@@ -6,6 +6,10 @@
 
 namespace kits {
 
+namespace {
+constexpr int kQuitDiskWaitMs = 3000;
+}  // namespace
+
 World& World::instance() {
     static World world;
     return world;
@@ -60,7 +64,10 @@ void World::quit() {
         quitHandler();
         return;
     }
-    eng::PreferenceStore::instance().flush();
+    auto& store = eng::PreferenceStore::instance();
+    store.flush();
+    // The last commits reach the disk first; a disk that hangs holds the quit only so long.
+    store.waitDurable(kQuitDiskWaitMs);
     std::exit(0);
 }
 

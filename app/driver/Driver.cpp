@@ -344,6 +344,6 @@ Driver::Result Driver::setPref(const Words& w) {
     } else {
         return bad("setpref: type must be bool, int, float or string");
     }
-    if (!store.flush()) return failed("setpref: the store could not be written");
+    if (!store.flush() || !store.waitDurable(60000)) return failed("setpref: the store could not be written");
     return ok();
 }

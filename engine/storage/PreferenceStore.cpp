@@ -24,7 +24,8 @@
 // "nan", "inf", "-inf". Text that is not valid UTF-8 is saved with U+FFFD in place of bad bytes.
 //
 // Cost: one flush of 46 keys measured 1.2 ms on ext4 on a virtual disk, nearly all of it the two
-// fsyncs (file and folder); the first launch does about thirty of them.
+// fsyncs (file and folder); with the background writer the caller pays only for the text (about
+// 30 us) and the thread pays for the disk.
 
 namespace fs = std::filesystem;
 using json = nlohmann::json;
@@ -37,21 +38,6 @@ constexpr const char* kFormatName = "vantaro-prefs";
 constexpr int kFormatVersion = 1;
 // A store file is a few kilobytes; one far larger than this is not ours.
 constexpr off_t kMaxFileBytes = 16ll << 20;
-
-bool writeAll(int fd, const std::string& data) {
-    const char* p = data.data();
-    size_t left = data.size();
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        p += n;
-        left -= static_cast<size_t>(n);
-    }
-    return true;
-}
 
 bool readAll(int fd, std::string& out) {
     char buf[16384];
@@ -70,13 +56,8 @@ bool readAll(int fd, std::string& out) {
     }
 }
 
-bool fsyncDir(const std::string& dir) {
-    int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return false;
-    bool ok = ::fsync(fd) == 0 || errno == EINVAL;  // some filesystems cannot sync folders
-    ::close(fd);
-    return ok;
-}
+bool fsyncDir(const std::string& dir) { return StoreWriter::syncFolder(dir); }
+bool writeAll(int fd, const std::string& data) { return StoreWriter::writeAll(fd, data); }
 
 std::string parentOf(const std::string& path) { return fs::path(path).parent_path().string(); }
 
@@ -224,17 +205,47 @@ const char* PreferenceStore::typeName(const Value& v) {
     }
 }
 
+PreferenceStore::~PreferenceStore() {
+    // Whatever is queued still reaches the disk; a disk that hangs does not hold the exit.
+    writer_.stopThread(5000);
+}
+
+PreferenceStore::Batch::Batch(PreferenceStore& store) : store_(store) { ++store_.batchDepth_; }
+
+PreferenceStore::Batch::~Batch() {
+    if (--store_.batchDepth_ == 0 && store_.dirty_) store_.flush();
+}
+
+bool PreferenceStore::waitDurable(int timeoutMs) {
+    if (!writer_.waitIdle(timeoutMs)) {
+        ENG_LOG("preferences: the disk has not finished writing %s after %d ms; going on without waiting",
+                path_.c_str(), timeoutMs);
+        return false;
+    }
+    return !writer_.lastFailed();
+}
+
 void PreferenceStore::open(const std::string& path) {
+    // Writes for the file opened before go out first.
+    writer_.waitIdle(5000);
     path_ = path;
     values_.clear();
     dirty_ = false;
     warnedNoPath_ = false;
+    memoryOnly_ = false;
     if (path.empty()) return;
     ::unlink((path + ".tmp").c_str());  // left by a crash during a flush; the real file is intact
 
+    // A file we cannot read says nothing about what it holds: it stays as it is, and the store
+    // runs in memory rather than write first-launch values over the player's progress.
+    auto leaveAlone = [&](const std::string& why) {
+        memoryOnly_ = true;
+        ENG_LOG("preferences: %s %s; it is left as it is and this session keeps its changes in memory only",
+                path.c_str(), why.c_str());
+    };
     std::string text, error;
-    bool read = false;
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so that a FIFO in its place cannot hang the launch.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         if (errno == ENOENT) return;  // first launch
         if (errno == ENOTDIR) {
@@ -242,19 +253,27 @@ void PreferenceStore::open(const std::string& path) {
             ENG_LOG("preferences: cannot open %s: %s", path.c_str(), std::strerror(errno));
             return;
         }
-        error = std::string("cannot be opened: ") + std::strerror(errno);
-    } else {
-        struct stat st;
-        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-            error = "not a regular file";
-        } else if (st.st_size > kMaxFileBytes) {
-            error = "far too large";
-        } else {
-            read = readAll(fd, text);
-            if (!read) error = std::string("cannot be read: ") + std::strerror(errno);
-        }
-        ::close(fd);
+        return leaveAlone(std::string("cannot be opened (") + std::strerror(errno) + ")");
     }
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return leaveAlone("is not a regular file");
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    bool read = false;
+    if (st.st_size > kMaxFileBytes) {
+        error = "far too large";
+    } else {
+        read = readAll(fd, text);
+        if (!read && errno != EFBIG) {
+            int err = errno;
+            ::close(fd);
+            return leaveAlone(std::string("cannot be read (") + std::strerror(err) + ")");
+        }
+        if (!read) error = "far too large";
+    }
+    ::close(fd);
     std::vector<std::string> problems;
     if (read && parseText(text, values_, &problems, &error)) {
         if (!problems.empty()) {
@@ -382,40 +401,19 @@ std::string PreferenceStore::serialize(const std::map<std::string, Value>& value
 }
 
 bool PreferenceStore::flush() {
+    if (batchDepth_ > 0) return true;  // the batch's end commits
     if (path_.empty()) {
         if (!warnedNoPath_) ENG_LOG("preferences: no file opened; changes stay in memory");
         warnedNoPath_ = true;
         return false;
     }
-    if (!dirty_) return true;
-
-    const std::string dir = parentOf(path_);
-    if (!dir.empty()) {
-        std::error_code ec;
-        fs::create_directories(dir, ec);
-    }
-    const std::string tmp = path_ + ".tmp";
-    const std::string data = serialize(values_);
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        ENG_LOG("preferences: cannot write %s: %s", tmp.c_str(), std::strerror(errno));
-        return false;
-    }
-    bool ok = writeAll(fd, data);
-    int err = errno;
-    if (ok && ::fsync(fd) != 0) ok = false, err = errno;
-    if (::close(fd) != 0 && ok) ok = false, err = errno;
-    if (ok && ::rename(tmp.c_str(), path_.c_str()) != 0) ok = false, err = errno;
-    if (!ok) {
-        ENG_LOG("preferences: saving %s failed: %s", path_.c_str(), std::strerror(err));
-        ::unlink(tmp.c_str());
-        return false;
-    }
-    // The rename is only durable once the folder entry is on disk.
-    if (!fsyncDir(dir)) ENG_LOG("preferences: cannot sync folder of %s", path_.c_str());
+    if (memoryOnly_) return false;  // said once, at open()
+    // A failed write is tried again with the next flush, changed or not.
+    if (!dirty_ && !writer_.lastFailed()) return true;
     dirty_ = false;
-    if (flushListener_) flushListener_(data);
-    return true;
+    bool ok = writer_.submit(path_, serialize(values_));
+    if (!ok) dirty_ = true;
+    return ok;
 }
 
 bool PreferenceStore::parse(const std::string& text, std::map<std::string, Value>& out,

@@ -5,11 +5,18 @@
 #include <variant>
 #include <vector>
 
+#include "storage/StoreWriter.h"
+
 namespace eng {
 
 /// Typed persistent key-value store. Writes stay in memory until flush(), which replaces the file
 /// atomically (write to a temporary, fsync, rename), so a crash at any moment leaves either the old
 /// or the new file, never a half-written one. A corrupt file is moved aside and logged.
+///
+/// The writes of one event go in a Batch: every flush inside it waits for the batch's end, which
+/// makes them all durable together in one file replace. With the background writer on, a flush
+/// hands a snapshot of the store to a thread of its own and returns at once; waitDurable() waits
+/// for the disk.
 ///
 /// Reading a key as another type than it was stored with converts the stored value: bool, int
 /// and float convert among each other (true = 1, non-zero = true, floats truncate toward zero and
@@ -22,10 +29,33 @@ public:
 
     static PreferenceStore& instance();
 
-    /// Loads from a file path; an absent file is an empty store. An unreadable file is moved to
-    /// "<path>.corrupt-<n>" and the store starts empty.
+    /// The writes made while it lives become durable together when the outermost batch ends:
+    ///   { PreferenceStore::Batch batch; store.setInt(...); store.setBool(...); store.flush(); }
+    /// Nested batches join the outermost one.
+    class Batch {
+    public:
+        explicit Batch(PreferenceStore& store = PreferenceStore::instance());
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        PreferenceStore& store_;
+    };
+
+    PreferenceStore() = default;
+    ~PreferenceStore();
+    PreferenceStore(const PreferenceStore&) = delete;
+    PreferenceStore& operator=(const PreferenceStore&) = delete;
+
+    /// Loads from a file path; an absent file is an empty store. A file that does not parse is
+    /// moved to "<path>.corrupt-<n>" and the store starts empty. One that cannot be read at all
+    /// (no permission, an I/O error, not a regular file) is left where it is and the store runs in
+    /// memory only: nothing is written over it.
     void open(const std::string& path);
     const std::string& path() const { return path_; }
+    /// The file could not be read and is left alone: changes stay in memory.
+    bool memoryOnly() const { return memoryOnly_; }
 
     bool getBool(const std::string& key, bool def = false) const;
     int getInt(const std::string& key, int def = 0) const;
@@ -43,11 +73,24 @@ public:
     static const char* typeName(const Value& v);
 
     /// Writes durably; returns false (and logs) on failure. Nothing changed since the last
-    /// flush writes nothing.
+    /// flush writes nothing. Inside a batch it only marks the batch for its commit. With the
+    /// background writer it returns once the snapshot is handed over (true), and a failure shows
+    /// in waitDurable() and makes the next flush write again.
     bool flush();
-    /// Runs after every flush that wrote the file, with the text written (the browser build keeps
-    /// a copy in the page's storage). None by default.
-    void setFlushListener(std::function<void(const std::string& text)> listener) { flushListener_ = std::move(listener); }
+    bool inBatch() const { return batchDepth_ > 0; }
+
+    /// Writes from now on go through a thread of their own, so the caller never waits on the disk.
+    void startBackgroundWriter() { writer_.startThread(); }
+    /// Waits (at most timeoutMs) until every flush so far is on disk; false on a timeout or a
+    /// failed write. Going to the background, quitting and the headless driver's frames call it.
+    bool waitDurable(int timeoutMs);
+    /// Flushes handed to the disk so far, and of those the ones already written.
+    uint64_t commitsSubmitted() const { return writer_.submitted(); }
+    uint64_t commitsWritten() const { return writer_.written(); }
+
+    /// Runs after every write of the file, with the text written (the browser build keeps a copy
+    /// in the page's storage); with the background writer, on its thread. None by default.
+    void setFlushListener(std::function<void(const std::string& text)> listener) { writer_.setListener(std::move(listener)); }
 
     /// Parses the store's file format; false on malformed input (out untouched). Entries that are
     /// individually broken are left out and described in *problems; the rest still loads.
@@ -62,7 +105,9 @@ private:
     std::map<std::string, Value> values_;
     bool dirty_ = false;
     bool warnedNoPath_ = false;
-    std::function<void(const std::string&)> flushListener_;
+    bool memoryOnly_ = false;
+    int batchDepth_ = 0;
+    StoreWriter writer_;
 };
 
 }  // namespace eng

@@ -21,6 +21,9 @@ namespace {
 AppDelegate* current = nullptr;
 
 constexpr float kOnVolume = 0.6f;
+// The system may end a backgrounded app at any moment: the store is on disk before it goes, or
+// the log says it is not.
+constexpr int kBackgroundDiskWaitMs = 2000;
 
 eng::PreferenceStore& store() { return eng::PreferenceStore::instance(); }
 
@@ -169,6 +172,8 @@ bool AppDelegate::didFinishLaunching() {
 }
 
 void AppDelegate::didEnterBackground() {
+    store().flush();
+    store().waitDurable(kBackgroundDiskWaitMs);
     eng::Director::instance().stopLoop();
     eng::Audio::instance().setMusicVolume(0);
     eng::Audio::instance().setEffectsVolume(0);

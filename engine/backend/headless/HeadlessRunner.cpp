@@ -2,17 +2,22 @@
 
 #include "app/Director.h"
 #include "net/HttpClient.h"
+#include "storage/PreferenceStore.h"
 
 namespace eng {
 
 namespace {
 // A peer that never answers still ends: the request's own timeout fires well before this.
 constexpr long kNetworkWaitMs = 60000;
+constexpr int kDiskWaitMs = 60000;
 }  // namespace
 
 void HeadlessRunner::frame() {
     HttpClient& http = HttpClient::instance();
     if (http.pending() > 0) http.drain(kNetworkWaitMs);
+    // What the last frame stored is on disk before the next one starts: a run that is killed
+    // between two frames has kept everything the earlier frames committed.
+    PreferenceStore::instance().waitDurable(kDiskWaitMs);
     clock_.advanceFrame();
     // A stopped loop (app in the background) skips the tick, but wall-clock time goes on.
     Director::instance().tick(kFrameSeconds);

@@ -20,7 +20,8 @@ public:
 
     /// One frame. Network answers that are on their way are waited for first, so a request
     /// completes in the frame after it was sent however slow the real peer is: runs replay
-    /// the same in virtual time.
+    /// the same in virtual time. So are the store's writes: what earlier frames committed is
+    /// on disk when a frame begins.
     void frame();
     void frames(int64_t count);
 

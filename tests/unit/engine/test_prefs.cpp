@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -381,3 +383,128 @@ TEST(PreferenceStore, SurvivesBeingKilledWhileFlushing) {
 }
 
 #endif  // PREFS_CRASHER_PATH
+
+TEST(PreferenceStore, ABatchCommitsItsWritesTogetherInOneReplace) {
+    TempDir dir;
+    const std::string path = dir.file("prefs.json");
+    PreferenceStore store;
+    store.open(path);
+    store.setInt("Coin_Total", 10);
+    ASSERT_TRUE(store.flush());
+    const uint64_t before = store.commitsSubmitted();
+    {
+        PreferenceStore::Batch purchase(store);
+        store.setInt("Coin_Total", 4);
+        EXPECT_TRUE(store.flush());  // deferred: nothing reaches the file yet
+        {
+            PreferenceStore::Batch nested(store);
+            store.setBool("Plane_Shop_2", true);
+            store.flush();
+        }
+        // The inner batch joined the outer one.
+        PreferenceStore onDisk;
+        onDisk.open(path);
+        EXPECT_EQ(onDisk.getInt("Coin_Total"), 10);
+        EXPECT_FALSE(onDisk.has("Plane_Shop_2"));
+        EXPECT_TRUE(store.inBatch());
+    }
+    EXPECT_EQ(store.commitsSubmitted(), before + 1);
+    PreferenceStore onDisk;
+    onDisk.open(path);
+    EXPECT_EQ(onDisk.getInt("Coin_Total"), 4);
+    EXPECT_TRUE(onDisk.getBool("Plane_Shop_2"));
+
+    // A batch that changed nothing writes nothing.
+    { PreferenceStore::Batch idle(store); store.setInt("Coin_Total", 4); }
+    EXPECT_EQ(store.commitsSubmitted(), before + 1);
+}
+
+TEST(PreferenceStore, TheBackgroundWriterKeepsOrderAndCoalesces) {
+    TempDir dir;
+    const std::string path = dir.file("prefs.json");
+    PreferenceStore store;
+    store.open(path);
+    store.startBackgroundWriter();
+    for (int i = 1; i <= 200; ++i) {
+        PreferenceStore::Batch event(store);
+        store.setInt("counter", i);
+        store.setString("counter_text", std::to_string(i));
+    }
+    EXPECT_EQ(store.commitsSubmitted(), 200u);
+    ASSERT_TRUE(store.waitDurable(10000));
+    EXPECT_EQ(store.commitsWritten(), 200u);
+    PreferenceStore onDisk;
+    onDisk.open(path);
+    // The last snapshot won; queued ones it replaced were never needed.
+    EXPECT_EQ(onDisk.getInt("counter"), 200);
+    EXPECT_EQ(onDisk.getString("counter_text"), "200");
+    EXPECT_FALSE(fs::exists(path + ".tmp"));
+}
+
+TEST(PreferenceStore, AnObstacleAtTheTemporaryIsReportedOnceAndTheWriteRetried) {
+    TempDir dir;
+    const std::string path = dir.file("prefs.json");
+    for (bool threaded : {false, true}) {
+        SCOPED_TRACE(threaded ? "background writer" : "in the caller");
+        fs::remove_all(path + ".tmp");
+        fs::remove(path);
+        PreferenceStore store;
+        store.open(path);
+        if (threaded) store.startBackgroundWriter();
+        fs::create_directory(path + ".tmp");  // something else's folder where the store writes
+        eng::Log::takeLines();
+        for (int i = 0; i < 5; ++i) {
+            store.setInt("counter", i);
+            store.flush();
+            EXPECT_FALSE(store.waitDurable(10000));
+        }
+        int mentions = 0;
+        for (const auto& l : eng::Log::takeLines()) mentions += l.find(path + ".tmp") != std::string::npos;
+        EXPECT_EQ(mentions, 1);
+        EXPECT_FALSE(fs::exists(path));
+
+        // Once the way is clear the next flush writes, even with nothing new to write.
+        fs::remove_all(path + ".tmp");
+        EXPECT_TRUE(store.flush());
+        EXPECT_TRUE(store.waitDurable(10000));
+        EXPECT_TRUE(logMentions(eng::Log::takeLines(), "saved again"));
+        PreferenceStore onDisk;
+        onDisk.open(path);
+        EXPECT_EQ(onDisk.getInt("counter"), 4);
+    }
+}
+
+TEST(PreferenceStore, AFileThatCannotBeReadIsLeftAloneAndTheStoreRunsInMemory) {
+    TempDir dir;
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&)> make;
+    };
+    const Case cases[] = {
+        {"a FIFO (would hang a blocking open)", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); }},
+        {"a folder", [](const std::string& p) { fs::create_directory(p); }},
+        {"a link loop (cannot be opened)", [](const std::string& p) { fs::create_symlink(p, p); }},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = dir.file("prefs" + std::to_string(++n) + ".json");
+        c.make(path);
+        eng::Log::takeLines();
+        PreferenceStore store;
+        store.open(path);
+        EXPECT_TRUE(store.memoryOnly());
+        store.setInt("Coin_Total", 5);
+        EXPECT_FALSE(store.flush());
+        EXPECT_FALSE(store.flush());
+        EXPECT_EQ(store.getInt("Coin_Total"), 5);
+        auto lines = eng::Log::takeLines();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find("left as it is"), std::string::npos) << lines[0];
+        // Nothing moved aside, nothing written in its place.
+        EXPECT_FALSE(fs::exists(path + ".corrupt-1"));
+        EXPECT_FALSE(fs::exists(path + ".tmp"));
+        std::error_code ec;
+        EXPECT_FALSE(fs::is_regular_file(fs::symlink_status(path, ec)));
+    }
+}
