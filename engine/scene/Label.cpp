@@ -44,6 +44,12 @@ void Label::setDimensions(float w, float h) { dimensions_ = {w, h}; style_.maxWi
 void Label::setBold(bool bold) { style_.bold = bold; relayout(); }
 void Label::setFontSize(float size) { style_.size = size; relayout(); }
 
+void Label::setEffects(const TextEffects& fx) {
+    if (fx == effects_) return;
+    effects_ = fx;
+    textureDirty_ = true;
+}
+
 void Label::relayout() {
     textureDirty_ = true;
     Size s;
@@ -75,6 +81,7 @@ void Label::draw(RenderQueue& queue, const Affine& world, uint8_t opacity, Color
         if (st.fontPath.empty()) st.fontPath = Director::instance().defaultFontPath();
         Image img;
         if (fonts && !st.fontPath.empty() && fonts->render(text_, st, img) && img.valid()) {
+            applyTextEffects(img, effects_);
             if (texture_) texture_->setPixels(std::move(img));
             else texture_ = std::make_shared<Texture>("label", std::move(img));
         } else {
@@ -83,11 +90,13 @@ void Label::draw(RenderQueue& queue, const Affine& world, uint8_t opacity, Color
     }
     if (!texture_) return;
     Size s = contentSize();
+    const float pad = float(effects_.padding());
     float tw = float(texture_->width()), th = float(texture_->height());
-    // The text block sits inside the content box by alignment, vertically centred.
-    float x0 = 0;
+    // The text block sits inside the content box by alignment, vertically centred; the rim and
+    // shadow padding lies around it.
+    float x0 = -pad;
     if (style_.align == TextAlign::Center) x0 = (s.width - tw) * 0.5f;
-    else if (style_.align == TextAlign::Right) x0 = s.width - tw;
+    else if (style_.align == TextAlign::Right) x0 = s.width - tw + pad;
     float y0 = (s.height - th) * 0.5f;
     Vec2 corners[4] = {world.apply({x0, y0}), world.apply({x0 + tw, y0}), world.apply({x0 + tw, y0 + th}),
                        world.apply({x0, y0 + th})};

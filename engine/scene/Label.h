@@ -3,6 +3,7 @@
 #include <string>
 
 #include "render/Backend.h"
+#include "render/TextEffects.h"
 #include "scene/Node.h"
 
 namespace eng {
@@ -27,6 +28,10 @@ public:
     void setFontSize(float size);
     float fontSize() const { return style_.size; }
     const std::string& fontName() const { return fontName_; }
+    /// A dark rim and/or drop shadow drawn around the glyphs. They spill outside the content
+    /// box, so turning them on moves nothing in a layout.
+    void setEffects(const TextEffects& fx);
+    const TextEffects& effects() const { return effects_; }
 
     void draw(RenderQueue& queue, const Affine& world, uint8_t opacity, Color3B color) override;
 
@@ -36,6 +41,7 @@ protected:
 
     std::string text_, fontName_;
     TextStyle style_;
+    TextEffects effects_;
     Size dimensions_;
     std::shared_ptr<Texture> texture_;
     bool textureDirty_ = true;

@@ -15,6 +15,7 @@
 #include "FrameFit.h"
 #include "StbFontRasterizer.h"
 #include "StbImageCodec.h"
+#include "render/TextEffects.h"
 #include "sdl/SdlFontRasterizer.h"
 #include "base/Log.h"
 
@@ -302,4 +303,32 @@ TEST(WebFonts, SizesMatchTheDesktopsWithinAFewPixels) {
             }
         }
     }
+}
+
+// The label's rim is laid on whichever backend's glyphs: around the browser's text it is as
+// wide as around the desktop's (dark pixels per white pixel alike).
+TEST(WebFonts, TheRimSurroundsTheTextAsOnTheDesktop) {
+    TextStyle style;
+    style.fontPath = kFonts + "Quicksand-Bold.ttf";
+    style.size = 40;
+    TextEffects fx;
+    fx.outline = 3;
+    auto rimPerInk = [&](FontRasterizer& fonts) {
+        Image img;
+        EXPECT_TRUE(fonts.render("0 / 3", style, img));
+        applyTextEffects(img, fx);
+        int ink = 0, rim = 0;
+        for (size_t i = 0; i < img.rgba.size(); i += 4) {
+            if (img.rgba[i + 3] < 150) continue;
+            if (img.rgba[i] > 230) ++ink;
+            else if (img.rgba[i] < 40) ++rim;
+        }
+        EXPECT_GT(ink, 100);
+        return float(rim) / float(std::max(ink, 1));
+    };
+    StbFontRasterizer stb;
+    SdlFontRasterizer sdl;
+    const float web = rimPerInk(stb), desktop = rimPerInk(sdl);
+    EXPECT_GT(web, 0.5f);
+    EXPECT_NEAR(web, desktop, 0.25f * desktop);
 }

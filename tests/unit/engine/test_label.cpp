@@ -87,3 +87,21 @@ TEST_F(LabelTest, TheSameTextIsNeitherMeasuredNorRenderedAgain) {
     EXPECT_EQ(other.measures, 1);
     Director::instance().setFonts(&fonts);
 }
+
+// Turning the rim and shadow on redraws the text but changes no layout: the content box stays
+// the text's, so nothing placed by it moves.
+TEST_F(LabelTest, EffectsRedrawTheTextButKeepItsBox) {
+    auto* label = Label::createWithSystemFont("0 / 3", "nonexistent font", 30);
+    scene->addChild(label);
+    Director::instance().render(device);
+    const Size box = label->contentSize();
+    TextEffects fx;
+    fx.outline = 3;
+    fx.shadow = {0, 2};
+    label->setEffects(fx);
+    label->setEffects(fx);
+    Director::instance().render(device);
+    EXPECT_EQ(label->contentSize(), box);
+    EXPECT_EQ(fonts.measures, 1);
+    EXPECT_EQ(fonts.renders, 2);
+}

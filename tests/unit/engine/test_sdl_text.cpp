@@ -1,6 +1,8 @@
 // SDL_ttf text and SDL_image files: sizes the layout can trust, pixels that survive a round trip.
+#include <cmath>
 #include <fstream>
 
+#include "render/TextEffects.h"
 #include "scene/Label.h"
 #include "sdl/SdlFontRasterizer.h"
 #include "test_sdl_support.h"
@@ -137,6 +139,68 @@ TEST_F(SdlLabels, LabelsWithoutAFontUseTheDefaultAndAreDrawn) {
     for (int y = 0; y < 64; ++y)
         for (int x = 0; x < 64; ++x) lit += sdltest::pixel(img, x, y).r > 128;
     EXPECT_GT(lit, 30);
+}
+
+// A rim and a shadow around real glyphs: the glyphs stay white where they were, the rim is dark
+// and opaque right beside them and ends at its width; the shadow lies at its offset.
+TEST(TextEffects, RimAndShadowSurroundTheGlyphs) {
+    eng::SdlFontRasterizer fonts;
+    eng::Image glyphs;
+    ASSERT_TRUE(fonts.render("0 / 3", style(40), glyphs));
+    auto inkAt = [&](int x, int y) {
+        return x >= 0 && y >= 0 && x < glyphs.width && y < glyphs.height && sdltest::pixel(glyphs, x, y).a > 200;
+    };
+    // Distance in pixels from (x, y) of the glyph picture to the nearest inked pixel, up to 9.
+    auto distance = [&](int x, int y) {
+        int best = 9;
+        for (int dy = -8; dy <= 8; ++dy)
+            for (int dx = -8; dx <= 8; ++dx)
+                if (inkAt(x + dx, y + dy)) best = std::min(best, int(std::ceil(std::sqrt(float(dx * dx + dy * dy)))));
+        return best;
+    };
+    struct Case { const char* name; eng::TextEffects fx; };
+    eng::TextEffects rim, shadow, both;
+    rim.outline = 3;
+    shadow.shadow = {3, 3};
+    both.outline = 2;
+    both.shadow = {0, 3};
+    for (const Case& c : {Case{"rim", rim}, Case{"shadow", shadow}, Case{"both", both}}) {
+        SCOPED_TRACE(c.name);
+        eng::Image img = glyphs;
+        eng::applyTextEffects(img, c.fx);
+        const int pad = c.fx.padding();
+        ASSERT_EQ(img.width, glyphs.width + 2 * pad);
+        ASSERT_EQ(img.height, glyphs.height + 2 * pad);
+        int rimSeen = 0, shadowSeen = 0;
+        for (int y = -pad; y < glyphs.height + pad; ++y)
+            for (int x = -pad; x < glyphs.width + pad; ++x) {
+                const eng::Color4B p = sdltest::pixel(img, x + pad, y + pad);
+                if (inkAt(x, y) && sdltest::pixel(glyphs, x, y).a >= 250) {
+                    ASSERT_TRUE(sdltest::near(p, {255, 255, 255, 255}, 5)) << x << "," << y;
+                    continue;
+                }
+                const bool blank = x < 0 || y < 0 || x >= glyphs.width || y >= glyphs.height ||
+                                   sdltest::pixel(glyphs, x, y).a < 10;
+                if (!blank) continue;  // the glyphs' own soft edge
+                const int d = distance(x, y);
+                const bool underShadow = (c.fx.shadow.x || c.fx.shadow.y) &&
+                                         inkAt(x - int(c.fx.shadow.x), y - int(c.fx.shadow.y)) && d > 1;
+                if (c.fx.outline > 0 && d <= int(c.fx.outline) - 1) {
+                    ASSERT_LT(p.r, 60) << x << "," << y;
+                    ASSERT_GE(p.a, c.fx.outlineColor.a - 40) << x << "," << y;
+                    ++rimSeen;
+                } else if (underShadow && d > int(c.fx.outline) + 1) {
+                    ASSERT_GE(p.a, c.fx.shadowColor.a * 3 / 4) << x << "," << y;
+                    ASSERT_LE(p.a, c.fx.shadowColor.a + 3) << x << "," << y;
+                    ASSERT_LT(p.r, 10);
+                    ++shadowSeen;
+                } else if (d > int(c.fx.outline) + 2 && !underShadow && c.fx.shadow.x == 0 && c.fx.shadow.y == 0) {
+                    ASSERT_EQ(p.a, 0) << x << "," << y;
+                }
+            }
+        EXPECT_EQ(rimSeen > 0, c.fx.outline > 0);
+        EXPECT_EQ(shadowSeen > 0, c.fx.outline == 0);
+    }
 }
 
 TEST(SdlImageCodec, PngRoundTripKeepsEveryChannel) {
