@@ -126,6 +126,8 @@ void Coin_Shop_Screen::showRewardAd() {
 
 void Coin_Shop_Screen::checkIsAdLoad(float) {
     const int result = AdNetwork::getInstance()->rewardAdResult;
+    // The coins and the advert marked as handled, or neither.
+    prefs::Batch batch;
     if (result == 1) {
         Coin_Total += kCoinsPerAdvert;
         prefs::storeInt(keys::Coin_Total, Coin_Total);

@@ -100,6 +100,7 @@ void Daily_Coin::update(float) {
                 offer->removeFromParent();
             }
             ads->rewardAdResult = -1;
+            prefs::Batch batch;  // the advert spin used up and the spin it gives
             avalableNoOfChanceToViewVideoForSpin -= 1;
             prefs::storeInt(keys::avalableNoOfChanceToViewVideoForSpin, avalableNoOfChanceToViewVideoForSpin);
             makeSpinAvailable();
@@ -114,6 +115,7 @@ void Daily_Coin::update(float) {
     if (nextSpinSeconds != 0 && nextSpinTime != 0) {
         CommanBridge* bridge = CommanBridge::getInstance();
         if (nextSpinTime - bridge->getCurrentTime() < 1) {
+            prefs::Batch batch;  // the countdown over and the spin back
             bridge->stopSpinTimer();
             makeSpinAvailable();
         } else {

@@ -69,6 +69,9 @@ int Daily_Coin::Chack_Chips() {
 }
 
 void Daily_Coin::spinWheelDone() {
+    // The prize, the spent spin and the countdown it starts are one commit: a relaunch never
+    // pays the same spin twice, nor loses it.
+    prefs::Batch batch;
     lastPrize_ = spin::coinsOf(prizeIndex_);
     Coin_Total += lastPrize_;
     prefs::storeInt(keys::Coin_Total, Coin_Total);

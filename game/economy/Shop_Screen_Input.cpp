@@ -82,6 +82,8 @@ bool Shop_Screen::isOwnedOnScreen(int n) const {
 
 void Shop_Screen::planeTapped(int n) {
     setToucheOff(0.5f);
+    // Paid, owned and chosen, or none of it.
+    prefs::Batch batch;
     if (!isOwnedOnScreen(n)) {
         const int price = shop::priceOf(n);
         if (Coin_Total < price) {

@@ -275,6 +275,7 @@ void Play_area::checkIsAdLoad(float) {
     const int outcome = AdNetwork::getInstance()->rewardAdResult;
     if (outcome != 1 && outcome != 2) return;
     unschedule("checkIsAdLoad");
+    prefs::Batch batch;  // the level passed for the video and the video marked as handled
     if (outcome == 1) {
         // Skipped for the video: the failed level counts as passed.
         if (Level_Change) advanceFreeChoice();

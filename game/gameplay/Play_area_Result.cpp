@@ -103,6 +103,8 @@ void Play_area::View_Complate(int result) {
     }
 
     ENG_LOG("View_Complate(%d)", result);
+    // The level's progress and its score are one commit.
+    prefs::Batch batch;
     const bool completed = result == 1;
     const float rx = layout::rx(), ry = layout::ry(), s = layout::scale();
     if (pausePopupOpen) closePausePopupAtOnce();

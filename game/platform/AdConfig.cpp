@@ -171,6 +171,8 @@ int AdConfig::parseTimer(const std::string& text) {
 }
 
 void AdConfig::load() {
+    // The built-in orders of a first start are stored whole, as one commit.
+    prefs::Batch batch;
     auto& store = eng::PreferenceStore::instance();
     int gap = store.getInt(keys::AD_SHOW_COUNTER);
     if (gap < 1) {
@@ -233,6 +235,9 @@ void AdConfig::handleResponse(const eng::HttpResponse& response) {
         std::string packageName = textOr(ads, "package_name", "Package Name Not Set");
         (void)status; (void)message; (void)id; (void)gameName; (void)packageName;
 
+        // The whole answer is taken in as one commit: never the gap of one answer with the
+        // orders of another.
+        prefs::Batch batch;
         AD_SHOW_COUNTER = parseTimer(textOr(ads, "adTimer", "-1"));
         prefs::storeInt(keys::AD_SHOW_COUNTER, AD_SHOW_COUNTER);
 

@@ -31,6 +31,7 @@ std::string CommanBridge::getSecondsToHoures(long ms) {
 }
 
 void CommanBridge::startSpinTimer(int hours) {
+    prefs::Batch batch;  // both halves of the countdown, or neither
     isSpinTimerStart = true;
     nextSpinSeconds = getHoursToMilisecond(hours);
     nextSpinTime = getCurrentTime() + nextSpinSeconds;
@@ -39,6 +40,7 @@ void CommanBridge::startSpinTimer(int hours) {
 }
 
 void CommanBridge::pauseSpinTimer() {
+    prefs::Batch batch;  // both halves of the countdown, or neither
     if (!isSpinTimerStart) return;
     isSpinTimerStart = false;
     int64_t now = getCurrentTime();
@@ -55,6 +57,7 @@ void CommanBridge::resumeSpinTimer() {
 }
 
 void CommanBridge::stopSpinTimer() {
+    prefs::Batch batch;  // both halves of the countdown, or neither
     nextSpinSeconds = 0;
     nextSpinTime = 0;
     isSpinTimerStart = false;
@@ -63,6 +66,7 @@ void CommanBridge::stopSpinTimer() {
 }
 
 void CommanBridge::addSpinTimerHours(int hours) {
+    prefs::Batch batch;  // both halves of the countdown, or neither
     isSpinTimerStart = true;
     nextSpinSeconds = nextSpinSeconds + getHoursToMilisecond(hours);
     nextSpinTime = getCurrentTime() + nextSpinSeconds;

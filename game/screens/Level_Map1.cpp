@@ -143,6 +143,7 @@ void Level_Map1::chooseLevel(int i) {
 
     Which_Level = i;
     Diff_Level = scrollView_->contentOffset().length();
+    prefs::Batch batch;  // where the map stood and the level chosen there
     prefs::storeFloat(keys::Diff_Level, Diff_Level);
     prefs::storeInt(keys::Level_Change_Level_Number, i);
 

@@ -331,6 +331,7 @@ void Main_Scrren::update(float) {
         CommanBridge* bridge = CommanBridge::getInstance();
         const int64_t left = nextSpinTime - bridge->getCurrentTime();
         if (left < 1) {
+            prefs::Batch batch;  // the countdown over and the spin back
             bridge->stopSpinTimer();
             isSpinEnable = true;
             prefs::storeBool(keys::isSpinEnable, true);

@@ -3,6 +3,10 @@
 #include <charconv>
 #include <cstdio>
 #include <string>
+#include <type_traits>
+#include <utility>
+#include <variant>
+#include <vector>
 
 #include "app/Director.h"
 #include "audio/Audio.h"
@@ -66,23 +70,46 @@ void applyScreenMetrics() {
     director.setContentScaleFactor(1);
 }
 
+// The values a first launch stores, all in the launch's one commit. A store that has the
+// first-launch flag but lacks some of them (a first launch cut short by an older build, which
+// flushed the flag before the rest) gets the missing ones and keeps every key it has.
 void seedFirstLaunch() {
-    prefs::storeBool(keys::isGameLaunchFirstTime, true);
-    prefs::storeBool(keys::isMusicOn, true);
-    prefs::storeBool(keys::isSoundOn, true);
-    prefs::storeInt(keys::isReviewCancle, 0);
-    prefs::storeInt(keys::Level_Number, 1);
-    prefs::storeInt(keys::Total_Score, 0);
-    prefs::storeInt(keys::Coin_Total, 0);
-    prefs::storeBool(keys::Level_Change, false);
-    prefs::storeInt(keys::Level_Change_Level_Number, 1);
-    prefs::storeFloat(keys::Diff_Level, 0.0f);
-    prefs::storeInt(keys::avalableNoOfChanceToViewVideoForSpin, firstTimeAvalableNoOfChanceToViewVideoForSpin);
-    isSpinEnable = true;
-    prefs::storeBool(keys::isSpinEnable, true);
+    using Value = eng::PreferenceStore::Value;
+    std::vector<std::pair<std::string, Value>> first = {
+        {keys::isGameLaunchFirstTime, true},
+        {keys::isMusicOn, true},
+        {keys::isSoundOn, true},
+        {keys::isReviewCancle, 0},
+        {keys::Level_Number, 1},
+        {keys::Total_Score, 0},
+        {keys::Coin_Total, 0},
+        {keys::Level_Change, false},
+        {keys::Level_Change_Level_Number, 1},
+        {keys::Diff_Level, 0.0f},
+        {keys::avalableNoOfChanceToViewVideoForSpin, firstTimeAvalableNoOfChanceToViewVideoForSpin},
+        {keys::isSpinEnable, true},
+    };
     const int starter[3] = {1, 7, 13};
-    for (int g = 1; g <= 3; ++g) prefs::storeInt(familyKey(keys::Plane_fmt, g).c_str(), starter[g - 1]);
-    for (int i = 1; i <= 18; ++i) prefs::storeBool(familyKey(keys::Plane_Shop_fmt, i).c_str(), i == 1 || i == 7 || i == 13);
+    for (int g = 1; g <= 3; ++g) first.emplace_back(familyKey(keys::Plane_fmt, g), starter[g - 1]);
+    for (int i = 1; i <= 18; ++i) first.emplace_back(familyKey(keys::Plane_Shop_fmt, i), i == 1 || i == 7 || i == 13);
+
+    const bool partial = store().getBool(keys::isGameLaunchFirstTime);
+    std::string added;
+    int addedCount = 0;
+    for (const auto& [key, value] : first) {
+        if (partial && store().has(key)) continue;
+        std::visit([&key = key](const auto& v) {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, bool>) prefs::storeBool(key, v);
+            else if constexpr (std::is_same_v<T, int>) prefs::storeInt(key, v);
+            else if constexpr (std::is_same_v<T, float>) prefs::storeFloat(key, v);
+            else prefs::storeString(key, v);
+        }, value);
+        if (addedCount++ < 4) added += (added.empty() ? "" : ", ") + key;
+    }
+    if (partial && addedCount > 0)
+        ENG_LOG("preferences: the store was only partly set up by an earlier launch; added %d missing first-launch values (%s%s)",
+                addedCount, added.c_str(), addedCount > 4 ? ", ..." : "");
 }
 
 void restoreSpinState() {
@@ -105,7 +132,7 @@ void restoreProgress() {
     Coin_Total = store().getInt(keys::Coin_Total);
     Total_Score = store().getInt(keys::Total_Score);
     Level_Change = store().getBool(keys::Level_Change);
-    store().setInt(keys::Level_Change_Level_Number, 1);  // flushed with the next write
+    store().setInt(keys::Level_Change_Level_Number, 1);  // committed with the launch
     Which_Level = store().getInt(Level_Change ? keys::Level_Change_Level_Number : keys::Level_Number);
     if (Which_Level < 1) {
         // Only a damaged store gets here; level 0 does not exist.
@@ -153,9 +180,11 @@ void AppDelegate::initContextAttributes() {
 bool AppDelegate::didFinishLaunching() {
     applyScreenMetrics();
 
+    // Everything the launch stores is one commit: a launch cut short leaves the store as it was.
+    prefs::Batch launch;
     prefs::storeFloat(keys::AdScaleRatio, 1.0f);
 
-    if (!store().getBool(keys::isGameLaunchFirstTime)) seedFirstLaunch();
+    seedFirstLaunch();
 
     restoreSpinState();
 

@@ -3,6 +3,7 @@
 #include <variant>
 
 #include "GameFixture.h"
+#include "base/Log.h"
 #include "shell/AppDelegate.h"
 #include "shell/ScreenMetrics.h"
 
@@ -163,6 +164,38 @@ TEST_F(Launch, AMissingFirstLaunchMarkSeedsAgain) {
     EXPECT_EQ(Which_Level, 1);
     EXPECT_EQ(std::get<bool>(stored("Plane_Shop_2")), false);
     EXPECT_EQ(std::get<bool>(stored("isGameLaunchFirstTime")), true);
+}
+
+TEST_F(Launch, APartlySeededStoreIsCompletedKeepingWhatItHas) {
+    // An older build flushed the first-launch flag first and was cut short a few keys later.
+    store().setBool("isGameLaunchFirstTime", true);
+    store().setBool("isMusicOn", false);  // the player's own choice since then
+    store().setInt("Coin_Total", 40);
+    store().setBool("Plane_Shop_2", true);
+    store().flush();
+    eng::Log::takeLines();
+    const uint64_t commits = store().commitsSubmitted();
+    launch();
+    EXPECT_EQ(store().commitsSubmitted(), commits + 1);  // the whole launch is one commit
+    reopenStore();
+    EXPECT_EQ(std::get<bool>(stored("isMusicOn")), false);
+    EXPECT_EQ(std::get<int>(stored("Coin_Total")), 40);
+    EXPECT_EQ(std::get<bool>(stored("Plane_Shop_2")), true);
+    // The rest is there now: sound, spins, the starter planes, the other shop entries.
+    EXPECT_EQ(std::get<bool>(stored("isSoundOn")), true);
+    EXPECT_EQ(std::get<bool>(stored("isSpinEnable")), true);
+    EXPECT_EQ(std::get<int>(stored("avalableNoOfChanceToViewVideoForSpin")), 7);
+    EXPECT_EQ(std::get<int>(stored("Plane_3")), 13);
+    EXPECT_EQ(std::get<bool>(stored("Plane_Shop_13")), true);
+    EXPECT_EQ(std::get<bool>(stored("Plane_Shop_18")), false);
+    EXPECT_EQ(std::get<int>(stored("Level_Number")), 1);
+    int mentions = 0;
+    for (const auto& l : eng::Log::takeLines()) mentions += l.find("only partly set up") != std::string::npos;
+    EXPECT_EQ(mentions, 1);
+
+    // A complete store launches without adding anything or saying so.
+    launch();
+    for (const auto& l : eng::Log::takeLines()) EXPECT_EQ(l.find("partly"), std::string::npos) << l;
 }
 
 TEST_F(Launch, FreeChoiceModeStartsAtLevelOne) {
