@@ -1,6 +1,7 @@
 // Building a level: field, objects, runways with their hints and guide dots, HUD, pen, bursts
 // and the timers that bring planes, clouds and coins.
 #include "gameplay/Play_area.h"
+#include "gameplay/Play_guidance.h"
 
 #include <cstdio>
 
@@ -109,6 +110,8 @@ bool Play_area::init() {
 
     // 18. Banner placeholder below the bottom edge.
     ui::addBannerPlaceholder(this);
+
+    Play_guidance::attach(this);
     return true;
 }
 

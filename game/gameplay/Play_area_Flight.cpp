@@ -6,6 +6,7 @@
 #include "base/Random.h"
 #include "gameplay/Play_area.h"
 #include "gameplay/PlayRules.h"
+#include "gameplay/Play_guidance.h"
 #include "scene/Label.h"
 #include "scene/ParticleSystem.h"
 #include "scene/Sprite.h"
@@ -85,4 +86,5 @@ void Play_area::landPlane(int n, Sprite* plane) {
     char text[32];
     std::snprintf(text, sizeof text, "%d / %d", landedCount, planeTotal);
     counterLabel->setString(text);
+    if (auto* guidance = Play_guidance::of(this)) guidance->onLanding(n, plane->tag());
 }

@@ -20,6 +20,8 @@ inline constexpr const char* AD_SHOW_COUNTER = "AD_SHOW_COUNTER";
 inline constexpr const char* bannerAdSequence_counter = "bannerAdSequence_counter";
 inline constexpr const char* intertialAdSequence_counter = "intertialAdSequence_counter";
 inline constexpr const char* rewardAdSequence_counter = "rewardAdSequence_counter";
+/// Set at the first landing ever: the first-play hand is shown until then.
+inline constexpr const char* isFirstLandingDone = "isFirstLandingDone";
 // Families: format with the number.
 inline constexpr const char* Plane_fmt = "Plane_%d";             // 1..3
 inline constexpr const char* Plane_Shop_fmt = "Plane_Shop_%d";   // 1..18
