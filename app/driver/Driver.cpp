@@ -64,6 +64,13 @@ void Driver::print(json j) {
     last_ = std::move(j);
 }
 
+void Driver::printOrdered(const nlohmann::ordered_json& j) {
+    const std::string text = j.dump(-1, ' ', false, json::error_handler_t::replace);
+    out_ << text << '\n';
+    out_.flush();
+    last_ = json::parse(text);
+}
+
 std::optional<int> Driver::runLine(std::string_view line, int lineNumber) {
     eng::ScriptLine parsed = eng::parseScriptLine(line);
     Result r;
@@ -128,7 +135,7 @@ Driver::Result Driver::dispatch(const Words& w) {
         return input(w);
     if (cmd == "play" || cmd == "goto" || cmd == "set") return shortcut(w);
     if (cmd == "dump" || cmd == "find" || cmd == "state" || cmd == "prefs" || cmd == "log" || cmd == "audio" ||
-        cmd == "calls" || cmd == "screenshot" || cmd == "echo")
+        cmd == "calls" || cmd == "screenshot" || cmd == "echo" || cmd == "stats")
         return inspect(w);
     if (cmd == "ads" || cmd == "ad-result" || cmd == "host" || cmd == "open-url" || cmd == "network" ||
         cmd == "signed-in")
@@ -262,6 +269,8 @@ Driver::Result Driver::inspect(const Words& w) {
         print(std::move(j));
     } else if (cmd == "log") {
         print({{"log", eng::Log::takeLines()}});
+    } else if (cmd == "stats") {
+        printOrdered(takeFrameStats());
     } else if (cmd == "audio") {
         auto& audio = eng::Audio::instance();
         const auto& music = audio.currentMusic();

@@ -34,6 +34,7 @@ private:
     using Words = std::vector<eng::ScriptWord>;
     Result dispatch(const Words& w);
     void print(nlohmann::json j);
+    void printOrdered(const nlohmann::ordered_json& j);
 
     Result input(const Words& w);
     Result shortcut(const Words& w);

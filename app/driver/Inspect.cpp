@@ -1,5 +1,6 @@
 #include "driver/Inspect.h"
 
+#include <cmath>
 #include <functional>
 
 #include "app/Director.h"
@@ -103,4 +104,16 @@ json dumpScene(const NodeFilters& filters, double seconds) {
     }
     out["nodes"] = std::move(nodes);
     return out;
+}
+
+nlohmann::ordered_json takeFrameStats() {
+    auto& stats = eng::Director::instance().frameStats();
+    const eng::FrameStats::Summary s = stats.take();
+    // A tenth of a microsecond is below what the clock can tell apart from noise.
+    auto us = [](double v) { return std::round(v * 10) / 10; };
+    // Keys in the order the driver's contract writes them.
+    return nlohmann::ordered_json{{"frames", s.frames},
+            {"cpu_us", {{"p50", us(s.p50)}, {"p99", us(s.p99)}, {"p999", us(s.p999)}, {"max", us(s.max)}}},
+            {"draw_calls", stats.drawCalls()},
+            {"quads", stats.quads()}};
 }

@@ -17,3 +17,7 @@ nlohmann::json sceneClass(eng::Scene* scene);
 
 /// `dump` (no filters) or `find`: the top scene's tree, nodes in drawing order.
 nlohmann::json dumpScene(const NodeFilters& filters, double seconds);
+
+/// `stats`: frame times since the last `stats` (taken, so the next one starts afresh) and the
+/// draw calls and quads of the last frame drawn.
+nlohmann::ordered_json takeFrameStats();

@@ -72,6 +72,7 @@ json answer(const std::string& line) {
     if (cmd == "prefs") return prefsJson();
     if (cmd == "log") return {{"log", eng::Log::takeLines()}};
     if (cmd == "frame") return frameJson();
+    if (cmd == "stats") return json::parse(takeFrameStats().dump());
     if (cmd == "audio") {
         auto& audio = eng::Audio::instance();
         const auto& music = audio.currentMusic();
@@ -81,7 +82,7 @@ json answer(const std::string& line) {
                 {"effectsVolume", audio.effectsVolume()}};
     }
     if (cmd == "calls") return {{"calls", kits::World::instance().takeCalls()}};
-    return error("unknown command '" + cmd + "' (dump, find, state, prefs, log, audio, calls, frame, echo)");
+    return error("unknown command '" + cmd + "' (dump, find, state, prefs, log, audio, calls, frame, stats, echo)");
 }
 
 EM_JS(void, webAnnounceReady, (), {

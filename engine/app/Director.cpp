@@ -1,6 +1,7 @@
 #include "app/Director.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "base/Log.h"
 #include "net/HttpClient.h"
@@ -147,6 +148,7 @@ void Director::applyPending() {
 
 void Director::tick(float dt) {
     if (!loopRunning_) return;
+    FrameStats::Scope timed(stats_, FrameStats::Scope::Tick);
     scheduler_.beginFrame();
     applyPending();
     time_ += dt;
@@ -180,6 +182,8 @@ void Director::tick(float dt) {
 }
 
 void Director::render(RenderDevice& device) {
+    std::optional<FrameStats::Scope> timed;
+    if (!capturing_) timed.emplace(stats_, FrameStats::Scope::Draw);
     Size px = frameSize_;
     queue_.reset(worldToPixels(px));
     Scene* scene = runningScene();
@@ -195,8 +199,9 @@ void Director::render(RenderDevice& device) {
         queue_.addQuad(whiteTexture(), c, 0, 0, 1, 1, {0, 0, 0, uint8_t(std::clamp(black, 0.0f, 1.0f) * 255)});
     }
     device.beginFrame(int(px.width), int(px.height), {0, 0, 0, 255});
-    queue_.submit(device);
+    const RenderQueue::Submitted drawn = queue_.submit(device);
     device.endFrame();
+    stats_.setDrawn(drawn.drawCalls, drawn.quads);
 }
 
 RenderDevice* Director::captureDevice() {
@@ -208,7 +213,9 @@ RenderDevice* Director::captureDevice() {
 bool Director::renderToPng(const std::string& path) {
     RenderDevice* dev = captureDevice();
     if (!dev || !imageCodec_) { ENG_LOG("screen capture unavailable: no renderer"); return false; }
+    capturing_ = true;
     render(*dev);
+    capturing_ = false;
     Image img;
     if (!dev->readPixels(img) || !imageCodec_->savePng(path, img)) {
         ENG_LOG("screen capture to '%s' failed", path.c_str());
@@ -222,6 +229,7 @@ void Director::captureScreen(const std::string& path, std::function<void(bool, c
 }
 
 void Director::touchPhase(TouchPhase phase, int id, float px, float py) {
+    FrameStats::Scope timed(stats_, FrameStats::Scope::Event);
     Vec2 w = pixelToWorld(px, py);
     Touch* t = nullptr;
     if (phase == TouchPhase::Began) {
@@ -248,6 +256,7 @@ void Director::touchEnded(int id, float px, float py) { touchPhase(TouchPhase::E
 void Director::touchCancelled(int id, float px, float py) { touchPhase(TouchPhase::Cancelled, id, px, py); }
 
 void Director::keyEvent(KeyCode key, bool pressed) {
+    FrameStats::Scope timed(stats_, FrameStats::Scope::Event);
     if (!fade_.active && loopRunning_) events_.dispatchKey(key, pressed);
 }
 

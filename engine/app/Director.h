@@ -7,6 +7,7 @@
 
 #include "action/ActionManager.h"
 #include "app/Events.h"
+#include "app/FrameStats.h"
 #include "app/Scheduler.h"
 #include "base/Geometry.h"
 #include "base/Object.h"
@@ -104,6 +105,8 @@ public:
     void captureScreen(const std::string& path, std::function<void(bool, const std::string&)> done);
     /// Renders the current frame to a PNG at once (driver screenshots). False on failure.
     bool renderToPng(const std::string& path);
+    /// Frame times and the last frame's draw calls (the driver's `stats`, the window's overlay).
+    FrameStats& frameStats() { return stats_; }
 
     // Input, in device pixels (origin top-left).
     void touchBegan(int id, float px, float py);
@@ -141,6 +144,8 @@ private:
     std::shared_ptr<Texture> white_;
     std::vector<Texture*> liveTextures_;
     RenderQueue queue_;
+    FrameStats stats_;
+    bool capturing_ = false;  // drawing for a capture is not a frame's drawing
 
     std::string viewName_;
     Size frameSize_{640, 1136};

@@ -20,6 +20,17 @@ void RenderQueue::addQuad(Texture* texture, const Vec2 corners[4], float u0, flo
     if (color.a == 0) return;
     int clip = clipStack_.empty() ? -1 : clipStack_.back();
     if (clip >= 0 && (clips_[size_t(clip)].w <= 0 || clips_[size_t(clip)].h <= 0)) return;
+    // An atlased image draws from its page: the batch is the page's.
+    Texture* page = texture ? texture->page() : nullptr;
+    if (texture && texture != page) {
+        const UvRect& r = texture->uv();
+        const float du = r.u1 - r.u0, dv = r.v1 - r.v0;
+        u0 = r.u0 + u0 * du;
+        u1 = r.u0 + u1 * du;
+        v0 = r.v0 + v0 * dv;
+        v1 = r.v0 + v1 * dv;
+    }
+    texture = page;
     if (batches_.empty() || batches_.back().texture != texture || batches_.back().blend != blend ||
         batches_.back().clip != clip) {
         batches_.push_back({texture, blend, clip, vertices_.size() / 4, 0});
@@ -53,7 +64,8 @@ void RenderQueue::popClip() {
     if (!clipStack_.empty()) clipStack_.pop_back();
 }
 
-void RenderQueue::submit(RenderDevice& device) {
+RenderQueue::Submitted RenderQueue::submit(RenderDevice& device) {
+    Submitted done;
     int currentClip = -2;
     for (const Batch& b : batches_) {
         if (b.clip != currentClip) {
@@ -64,8 +76,11 @@ void RenderQueue::submit(RenderDevice& device) {
         TextureId id = b.texture ? b.texture->deviceTexture(device) : 0;
         if (!id) continue;
         device.drawQuads(id, b.blend, &vertices_[b.firstQuad * 4], b.quadCount);
+        ++done.drawCalls;
+        done.quads += b.quadCount;
     }
     if (currentClip >= 0) device.setClip(0, 0, 0, 0);
+    return done;
 }
 
 }  // namespace eng

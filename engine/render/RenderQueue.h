@@ -11,11 +11,14 @@ class Texture;
 
 /// The frame's draw list: quads in drawing order, grouped into batches that share a texture,
 /// blend mode and clip. Positions arrive in world space and are turned into framebuffer pixels.
+/// Images packed on one atlas page share its texture, so a run of them is one batch whatever
+/// image each quad shows.
 class RenderQueue {
 public:
     void reset(const Affine& worldToPixels);
     /// Corners in world space: bottom-left, bottom-right, top-right, top-left of the image.
-    /// uv is the source rectangle in 0..1 texture space (u0, v0 top-left; u1, v1 bottom-right).
+    /// uv is the source rectangle in 0..1 of the image (u0, v0 top-left; u1, v1 bottom-right),
+    /// carried onto its atlas page when it has one.
     void addQuad(Texture* texture, const Vec2 corners[4], float u0, float v0, float u1, float v1, Color4B color,
                  BlendMode blend = BlendMode::Alpha);
     /// Clip to a world-space rectangle (intersected with the enclosing clip).
@@ -35,8 +38,11 @@ public:
     const std::vector<ClipRect>& clips() const { return clips_; }
     size_t quadCount() const { return vertices_.size() / 4; }
 
-    /// Uploads textures as needed and draws every batch.
-    void submit(RenderDevice& device);
+    struct Submitted {
+        size_t drawCalls = 0, quads = 0;
+    };
+    /// Uploads textures as needed and draws every batch; what reached the device.
+    Submitted submit(RenderDevice& device);
 
 private:
     Affine toPixels_;

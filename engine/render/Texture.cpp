@@ -5,6 +5,8 @@
 #include <cstring>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "app/Director.h"
 #include "base/Log.h"
 #include "storage/FileLookup.h"
@@ -19,6 +21,13 @@ Texture::Texture(std::string name, std::string path, int width, int height, bool
 
 Texture::Texture(std::string name, Image pixels)
     : name_(std::move(name)), width_(pixels.width), height_(pixels.height), pixels_(std::move(pixels)) {
+    Director::instance().trackTexture(this, true);
+}
+
+Texture::Texture(std::string name, std::shared_ptr<Texture> page, int x, int y, int w, int h)
+    : name_(std::move(name)), page_(std::move(page)), width_(w), height_(h) {
+    const float pw = float(page_->width()), ph = float(page_->height());
+    uv_ = {float(x) / pw, float(y) / ph, float(x + w) / pw, float(y + h) / ph};
     Director::instance().trackTexture(this, true);
 }
 
@@ -42,14 +51,18 @@ void Texture::setPixels(Image pixels) {
 }
 
 size_t Texture::residentBytes() const {
+    if (page_) return 0;  // its pixels are the page's
     const size_t onDevice = id_ ? size_t(width_) * size_t(height_) * 4 : 0;
     return onDevice + pixels_.rgba.size();
 }
 
-void Texture::markUsed() { lastUsed_ = Director::instance().frames(); }
+void Texture::markUsed() {
+    lastUsed_ = Director::instance().frames();
+    if (page_) page_->markUsed();
+}
 
 bool Texture::unload() {
-    if (path_.empty() || placeholder_) return false;
+    if (page_ || path_.empty() || placeholder_) return false;
     if (device_ && id_) device_->destroyTexture(id_);
     device_ = nullptr;
     id_ = 0;
@@ -58,6 +71,10 @@ bool Texture::unload() {
 }
 
 TextureId Texture::deviceTexture(RenderDevice& device) {
+    if (page_) {
+        lastUsed_ = Director::instance().frames();
+        return page_->deviceTexture(device);
+    }
     lastUsed_ = Director::instance().frames();
     if (device_ == &device && id_) return id_;
     if (device_ && id_ && device_ != &device) { device_->destroyTexture(id_); id_ = 0; }
@@ -104,10 +121,36 @@ Image TextureCache::placeholderImage(int w, int h) {
     return img;
 }
 
+namespace {
+
+// A page is in use while any node shows one of its images; the cache's own region textures
+// hold each page once more.
+std::vector<bool> pagesInUse(const std::map<std::string, std::shared_ptr<Texture>>& textures,
+                             const std::vector<std::shared_ptr<Texture>>& pages) {
+    std::vector<bool> used(pages.size(), false);
+    for (const auto& [name, tex] : textures) {
+        if (tex.use_count() == 1 || tex->page() == tex.get()) continue;
+        for (size_t i = 0; i < pages.size(); ++i)
+            if (pages[i].get() == tex->page()) used[i] = true;
+    }
+    return used;
+}
+
+}  // namespace
+
+size_t TextureCache::residentPages() const {
+    size_t n = 0;
+    for (const auto& p : pages_) n += p->residentBytes() > 0;
+    return n;
+}
+
 size_t TextureCache::unusedBytes() const {
     size_t bytes = 0;
     for (const auto& [name, tex] : textures_)
         if (tex.use_count() == 1) bytes += tex->residentBytes();
+    const std::vector<bool> used = pagesInUse(textures_, pages_);
+    for (size_t i = 0; i < pages_.size(); ++i)
+        if (!used[i]) bytes += pages_[i]->residentBytes();
     return bytes;
 }
 
@@ -119,6 +162,12 @@ size_t TextureCache::trimUnused() {
         if (tex.use_count() != 1 || tex->residentBytes() == 0) continue;
         unused.push_back(tex.get());
         held += tex->residentBytes();
+    }
+    const std::vector<bool> used = pagesInUse(textures_, pages_);
+    for (size_t i = 0; i < pages_.size(); ++i) {
+        if (used[i] || pages_[i]->residentBytes() == 0) continue;
+        unused.push_back(pages_[i].get());
+        held += pages_[i]->residentBytes();
     }
     if (held <= unusedBudget_) return 0;
     std::sort(unused.begin(), unused.end(),
@@ -132,13 +181,72 @@ size_t TextureCache::trimUnused() {
     return freed;
 }
 
+void TextureCache::clear() {
+    textures_.clear();
+    pages_.clear();
+    packed_.clear();
+    atlasLoaded_ = false;
+}
+
+void TextureCache::loadAtlas() {
+    auto& files = FileLookup::instance();
+    atlasLoaded_ = true;
+    atlasRoot_ = files.root();
+    pages_.clear();
+    packed_.clear();
+    if (!files.resolve("atlas.json")) return;  // an asset root without atlases: every image is its own file
+    auto manifest = files.readAll("atlas.json");
+    nlohmann::json j = nlohmann::json::parse(manifest ? *manifest : std::string(), nullptr, false);
+    if (!j.is_object() || !j.contains("pages") || !j["pages"].is_array()) {
+        ENG_LOG("atlas.json is not an atlas manifest: images are loaded one file each");
+        return;
+    }
+    for (const auto& p : j["pages"]) {
+        if (!p.is_object() || !p.contains("file") || !p["file"].is_string() || !p.contains("images") ||
+            !p["images"].is_object()) {
+            ENG_LOG("atlas.json: a page without a file or images is skipped");
+            continue;
+        }
+        const std::string file = p["file"].get<std::string>();
+        auto path = files.resolve(file);
+        int w = 0, h = 0;
+        if (!path || !probePng(*path, w, h)) {
+            ENG_LOG("atlas page '%s' is missing or unreadable: its images are looked for one by one", file.c_str());
+            continue;
+        }
+        const size_t index = pages_.size();
+        pages_.push_back(std::make_shared<Texture>(file, *path, w, h, false));
+        for (const auto& [image, r] : p["images"].items()) {
+            if (!r.is_array() || r.size() != 4 || !r[0].is_number_integer() || !r[1].is_number_integer() ||
+                !r[2].is_number_integer() || !r[3].is_number_integer()) {
+                ENG_LOG("atlas.json: '%s' has no rectangle", image.c_str());
+                continue;
+            }
+            Packed at{index, r[0].get<int>(), r[1].get<int>(), r[2].get<int>(), r[3].get<int>()};
+            if (at.x < 0 || at.y < 0 || at.w <= 0 || at.h <= 0 || at.x + at.w > w || at.y + at.h > h) {
+                ENG_LOG("atlas.json: '%s' lies outside its page", image.c_str());
+                continue;
+            }
+            packed_[image] = at;
+        }
+    }
+}
+
 std::shared_ptr<Texture> TextureCache::get(const std::string& name) {
     auto it = textures_.find(name);
     if (it != textures_.end()) {
         it->second->markUsed();
         return it->second;
     }
+    if (!atlasLoaded_ || atlasRoot_ != FileLookup::instance().root()) loadAtlas();
     std::shared_ptr<Texture> tex;
+    if (auto at = packed_.find(name); at != packed_.end()) {
+        const Packed& p = at->second;
+        tex = std::make_shared<Texture>(name, pages_[p.page], p.x, p.y, p.w, p.h);
+        tex->markUsed();
+        textures_[name] = tex;
+        return tex;
+    }
     auto path = FileLookup::instance().resolve(name);
     int w = 0, h = 0;
     if (path && probePng(*path, w, h)) {

@@ -4,7 +4,9 @@
     build_assets.py --src <repo>/assets --out <build>/assets [--work DIR] [--jobs N] [--only GLOB]
 
 - images/: every generator in assets/art/gen/*.py (a module with images() -> {name: svg}) and
-  every hand-written assets/art/svg/*.svg, rendered with rsvg-convert in parallel;
+  every hand-written assets/art/svg/*.svg, rendered with rsvg-convert in parallel into the work
+  folder, then packed onto texture atlas pages by use (images/atlas/, images/atlas.json; see
+  atlas.py); images too large for a page, or of no use listed there, are copied as files;
 - sounds/: the recipes of assets/sounds/synth.py, synthesised with sox in parallel;
 - fonts/, particles/, data/ and aliases.plist: copied.
 
@@ -28,6 +30,8 @@ import tempfile
 HERE = os.path.dirname(os.path.abspath(__file__))
 # the generators are imported from the source tree: leave no caches there
 sys.dont_write_bytecode = True
+sys.path.insert(0, HERE)
+import atlas  # noqa: E402  (beside this script)
 
 
 def sha(*parts):
@@ -171,7 +175,7 @@ def fonts_hash(src_fonts):
 
 def build_images(src, out, work, jobs, only, state):
     svgs = collect_svgs(src)
-    img_dir = os.path.join(out, "images")
+    img_dir = os.path.join(work, "render")
     svg_dir = os.path.join(work, "svg")
     os.makedirs(img_dir, exist_ok=True)
     os.makedirs(svg_dir, exist_ok=True)
@@ -222,6 +226,30 @@ def build_images(src, out, work, jobs, only, state):
             else:
                 sec[name] = key
     return len(svgs), len(todo), removed, failed
+
+
+def publish_images(out, work, only):
+    """The rendered images into the asset root: atlas pages and the manifest, and the images
+    that stay files. With --only (a quick look) every rendered image is copied as a file."""
+    rendered = os.path.join(work, "render")
+    img_dir = os.path.join(out, "images")
+    os.makedirs(img_dir, exist_ok=True)
+    images = {n: os.path.join(rendered, n) for n in sorted(os.listdir(rendered)) if n.endswith(".png")}
+    problems, changed = [], 0
+    if only:
+        alone = list(images)
+    else:
+        manifest, alone, problems = atlas.build(images, img_dir)
+        changed += write_if_changed(os.path.join(img_dir, atlas.MANIFEST),
+                                    json.dumps(manifest, indent=1, sort_keys=True))
+    for name in alone:
+        changed += copy_if_changed(images[name], os.path.join(img_dir, name))
+    keep = set(alone) | {atlas.MANIFEST, atlas.PAGE_DIR}
+    for name in os.listdir(img_dir):
+        if name not in keep and os.path.isfile(os.path.join(img_dir, name)) and not only:
+            os.remove(os.path.join(img_dir, name))
+            changed += 1
+    return changed, [(atlas.MANIFEST, [p]) for p in problems]
 
 
 def build_sounds(src, out, work, jobs, state):
@@ -297,6 +325,10 @@ def main():
     try:
         n_img, r_img, x_img, f = build_images(src, out, work, a.jobs, a.only, state)
         failed += f
+        published = 0
+        if not f:
+            published, f = publish_images(out, work, a.only)
+            failed += f
         n_snd, r_snd, x_snd, f = (0, 0, 0, []) if a.no_sounds else build_sounds(src, out, work, a.jobs, state)
         failed += f
     finally:
@@ -308,7 +340,7 @@ def main():
     if failed:
         print("assets: %d outputs failed" % len(failed), file=sys.stderr)
         return 1
-    if r_img or r_snd or copied or x_img or x_snd:
+    if r_img or r_snd or copied or x_img or x_snd or published:
         removed = ", %d removed" % (x_img + x_snd) if x_img or x_snd else ""
         print("assets: %d/%d images rendered, %d/%d sounds made, %d files copied%s"
               % (r_img, n_img, r_snd, n_snd, copied, removed))

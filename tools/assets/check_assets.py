@@ -4,7 +4,9 @@
     check_assets.py --root <build>/assets --manifest assets/manifest.txt
 
 Every name is resolved as the game's file lookup does it: the alias table "aliases.plist" of the
-root first, then the search paths "", images/, sounds/, fonts/, particles/, data/. Beyond being
+root first, then the search paths "", images/, sounds/, fonts/, particles/, data/; an image packed
+on a texture atlas page resolves through the atlas manifest images/atlas.json, whose pages must
+exist at their stated sizes with every rectangle inside. Beyond being
 there, files must be what their name says: PNGs of the stated size, MP3s with real audio frames
 (and long enough where asked), fonts that are TrueType/OpenType files, particle files that parse,
 use only known keys and name a texture that resolves, and a level file whose decorative objects
@@ -12,6 +14,7 @@ and backgrounds resolve. Every problem is printed with the name; the exit status
 """
 
 import argparse
+import json
 import os
 import plistlib
 import re
@@ -102,8 +105,46 @@ class Root:
         for name, target in sorted(self.aliases.items()):
             if not os.path.isfile(os.path.join(root, target)):
                 self.problems.append("alias '%s' -> '%s': target missing" % (name, target))
+        self.packed = {}  # image name -> (w, h) on its atlas page
+        self.load_atlas()
+
+    def load_atlas(self):
+        path = self.resolve("atlas.json")
+        if path is None:
+            return
+        try:
+            with open(path, encoding="utf-8") as f:
+                pages = json.load(f)["pages"]
+        except (OSError, ValueError, KeyError, TypeError) as e:
+            self.problems.append("atlas.json: unreadable (%s)" % e)
+            return
+        for page in pages:
+            file = page.get("file", "?")
+            full = os.path.join(self.root, file)
+            size = png_size(full) if os.path.isfile(full) else None
+            if size is None:
+                self.problems.append("atlas page %s: missing or not a PNG" % file)
+                continue
+            if list(size) != list(page.get("size", [])):
+                self.problems.append("atlas page %s: %dx%d, the manifest says %s" % (file, size[0], size[1], page.get("size")))
+            for name, (x, y, w, h) in sorted(page.get("images", {}).items()):
+                if x < 0 or y < 0 or w <= 0 or h <= 0 or x + w > size[0] or y + h > size[1]:
+                    self.problems.append("atlas page %s: %s lies outside the page" % (file, name))
+                elif name in self.packed:
+                    self.problems.append("atlas: %s is packed twice" % name)
+                else:
+                    self.packed[name] = (w, h)
+
+    def image_size(self, name):
+        """(w, h) of an image, packed or a file; None when it is not a readable PNG."""
+        if name in self.packed:
+            return self.packed[name]
+        path = self.resolve(name)
+        return png_size(path) if path else None
 
     def resolve(self, name):
+        if name in getattr(self, "packed", {}):
+            return "atlas:" + name
         if name in self.aliases:
             p = os.path.join(self.root, self.aliases[name])
             return p if os.path.isfile(p) else None
@@ -191,7 +232,7 @@ def check_particles(root, name, path, problems):
     if tex is not None:
         if not isinstance(tex, str) or not root.resolve(tex):
             problems.append("%s: texture '%s' not found" % (name, tex))
-        elif png_size(root.resolve(tex)) is None:
+        elif root.image_size(tex) is None:
             problems.append("%s: texture '%s' is not a PNG" % (name, tex))
 
 
@@ -239,7 +280,7 @@ def check(root_dir, entries):
                 continue
             low = path.lower()
             if low.endswith(".png"):
-                size = png_size(path)
+                size = root.image_size(name)
                 if size is None:
                     problems.append("%s: not a PNG" % name)
                 elif "size" in e.options:

@@ -6,11 +6,14 @@
 Each image is shown inside its cell at the largest size that fits (never enlarged), over a
 checkerboard so transparency shows, with its file name and pixel size below. The sheet is an
 SVG with the PNGs embedded, rendered by rsvg-convert; only the standard library is needed.
+Images packed on atlas pages (images/atlas.json) are shown cut from their page, as the game
+draws them, so the sheet also shows what packing did to each.
 """
 
 import argparse
 import base64
 import fnmatch
+import json
 import os
 import struct
 import subprocess
@@ -47,8 +50,18 @@ def main():
 
     img_dir = os.path.join(a.asset_root, "images")
     globs = a.only.split(",")
-    names = sorted((n for n in os.listdir(img_dir)
-                    if n.endswith(".png") and any(fnmatch.fnmatch(n, g) for g in globs)), key=group_key)
+    # name -> (page index, x, y, w, h) for packed images
+    packed, pages = {}, []
+    try:
+        with open(os.path.join(img_dir, "atlas.json"), encoding="utf-8") as f:
+            for page in json.load(f)["pages"]:
+                for n, r in page["images"].items():
+                    packed[n] = (len(pages), *r)
+                pages.append((os.path.join(a.asset_root, page["file"]), page["size"]))
+    except OSError:
+        pass
+    files = [n for n in os.listdir(img_dir) if n.endswith(".png")]
+    names = sorted((n for n in set(files) | set(packed) if any(fnmatch.fnmatch(n, g) for g in globs)), key=group_key)
     if not names:
         print("contact sheet: no images match", file=sys.stderr)
         return 1
@@ -67,19 +80,35 @@ def main():
         '<text x="%d" y="34" font-family="DejaVu Sans" font-weight="bold" font-size="24" fill="#ffffff">'
         'Vantaro art: %d images</text>' % (pad, len(names)),
     ]
+    used_pages = sorted({packed[n][0] for n in names if n in packed})
+    if used_pages:
+        parts.append("<defs>")
+        for p in used_pages:
+            path, (pw, ph) = pages[p]
+            with open(path, "rb") as f:
+                data = base64.b64encode(f.read()).decode()
+            parts.append('<image id="page%d" width="%d" height="%d" xlink:href="data:image/png;base64,%s"/>'
+                         % (p, pw, ph, data))
+        parts.append("</defs>")
     for i, name in enumerate(names):
         full = os.path.join(img_dir, name)
-        iw, ih = png_size(full)
+        iw, ih = packed[name][3:5] if name in packed else png_size(full)
         cx = pad + (i % cols) * cell
         cy = 50 + pad + (i // cols) * (cell + label_h)
         box = cell - pad
         k = min(1.0, box / iw, box / ih)
         dw, dh = iw * k, ih * k
-        with open(full, "rb") as f:
-            data = base64.b64encode(f.read()).decode()
         parts.append('<rect x="%d" y="%d" width="%d" height="%d" fill="url(#chk)" rx="6"/>' % (cx, cy, box, box))
-        parts.append('<image x="%.1f" y="%.1f" width="%.1f" height="%.1f" xlink:href="data:image/png;base64,%s"/>'
-                     % (cx + (box - dw) / 2, cy + (box - dh) / 2, dw, dh, data))
+        if name in packed:
+            p, rx, ry, rw, rh = packed[name]
+            parts.append('<svg x="%.1f" y="%.1f" width="%.1f" height="%.1f" viewBox="%d %d %d %d" '
+                         'preserveAspectRatio="none"><use xlink:href="#page%d"/></svg>'
+                         % (cx + (box - dw) / 2, cy + (box - dh) / 2, dw, dh, rx, ry, rw, rh, p))
+        else:
+            with open(full, "rb") as f:
+                data = base64.b64encode(f.read()).decode()
+            parts.append('<image x="%.1f" y="%.1f" width="%.1f" height="%.1f" xlink:href="data:image/png;base64,%s"/>'
+                         % (cx + (box - dw) / 2, cy + (box - dh) / 2, dw, dh, data))
         label = name[:-4]
         size = 11 if len(label) <= 22 else max(7, 11 * 22 / len(label))
         parts.append('<text x="%.1f" y="%d" font-family="DejaVu Sans" font-size="%.1f" fill="#ffffff" '

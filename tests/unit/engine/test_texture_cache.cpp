@@ -1,5 +1,6 @@
 // Images no node shows any more are unloaded, oldest first, once they hold more than the cache's
-// budget; an unloaded image draws again from its file.
+// budget; an unloaded image draws again from its file. Images packed on atlas pages resolve by
+// their names, draw from their page in one batch, and keep the page only while one is shown.
 #include <cstdio>
 #include <map>
 #include <string>
@@ -8,6 +9,7 @@
 #include "TempDir.h"
 #include "render/Texture.h"
 #include "scene/Sprite.h"
+#include "base/Log.h"
 #include "storage/FileLookup.h"
 
 using namespace eng;
@@ -44,15 +46,29 @@ class Device : public RenderDevice {
 public:
     TextureId createTexture(const Image&) override { return TextureId(++created); }
     void destroyTexture(TextureId id) override { destroyed.push_back(id); }
-    void beginFrame(int, int, Color4B) override {}
+    void beginFrame(int, int, Color4B) override { draws.clear(); }
     void setClip(int, int, int, int) override {}
-    void drawQuads(TextureId, BlendMode, const Vertex*, size_t) override {}
+    void drawQuads(TextureId id, BlendMode, const Vertex* v, size_t n) override {
+        draws.push_back({id, std::vector<Vertex>(v, v + n * 4)});
+    }
     void endFrame() override {}
     bool readPixels(Image&) override { return false; }
     uint64_t texturesCreated() const override { return created; }
     uint64_t created = 0;
     std::vector<TextureId> destroyed;
+    struct Draw {
+        TextureId texture;
+        std::vector<Vertex> vertices;
+    };
+    std::vector<Draw> draws;
 };
+
+void writeText(const std::string& path, const std::string& text) {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(text.data(), 1, text.size(), f);
+    std::fclose(f);
+}
 
 class TextureCacheTest : public EngineTest {
 protected:
@@ -126,4 +142,70 @@ TEST_F(TextureCacheTest, UnusedImagesOverTheBudgetAreUnloadedOldestFirstAndDrawA
     EXPECT_EQ(resident("b.png"), 0u);
     EXPECT_EQ(resident("a.png"), 40000u);
     EXPECT_EQ(resident("c.png"), 40000u);
+}
+
+class AtlasTest : public TextureCacheTest {
+protected:
+    void SetUp() override {
+        TextureCacheTest::SetUp();
+        writePngHeader(dir.file("page.png"), 200, 100);
+        writeText(dir.file("atlas.json"), R"({"version": 1, "pages": [{"file": "page.png", "use": "play",
+            "size": [200, 100], "images": {"x.png": [2, 2, 50, 40], "y.png": [100, 10, 60, 80],
+            "out.png": [190, 0, 20, 20], "a.png": [0, 0, 10, 10]}}]})");
+        FileLookup::instance().setRoot(dir.path());  // a new root: its manifest is read again
+    }
+};
+
+TEST_F(AtlasTest, PackedImagesResolveByNameAndDrawFromTheirPageInOneBatch) {
+    auto& d = Director::instance();
+    Sprite* x = show("x.png");
+    Sprite* y = show("y.png");
+    show("b.png");  // a file of its own after them
+    EXPECT_EQ(x->contentSize(), Size(50, 40));
+    EXPECT_EQ(y->contentSize(), Size(60, 80));
+    EXPECT_EQ(d.textures().get("a.png")->width(), 10) << "the manifest wins over a file of the same name";
+    d.render(device);
+    ASSERT_EQ(device.draws.size(), 2u) << "x and y share their page's batch";
+    EXPECT_EQ(device.draws[0].vertices.size(), 8u);
+    EXPECT_EQ(codec.decodes["page.png"], 1);
+    EXPECT_EQ(codec.decodes.count("b.png"), 1u);
+    // y's corners sample its own rectangle of the page: top-left (100, 10), bottom-right (160, 90).
+    const Vertex* v = &device.draws[0].vertices[4];
+    EXPECT_FLOAT_EQ(v[0].u, 0.5f);
+    EXPECT_FLOAT_EQ(v[0].v, 0.1f);
+    EXPECT_FLOAT_EQ(v[2].u, 0.8f);
+    EXPECT_FLOAT_EQ(v[2].v, 0.9f);
+    EXPECT_EQ(d.frameStats().drawCalls(), 2u);
+    EXPECT_EQ(d.frameStats().quads(), 3u);
+
+    // The page stays while any of its images is shown, and goes once none is.
+    d.textures().setUnusedBudget(0);
+    x->removeFromParent();
+    toNextSweep();
+    EXPECT_GT(d.textures().residentPages(), 0u);
+    y->removeFromParent();
+    toNextSweep();
+    EXPECT_EQ(d.textures().residentPages(), 0u);
+    show("x.png");
+    d.render(device);
+    EXPECT_EQ(codec.decodes["page.png"], 2) << "drawn again from its file";
+}
+
+TEST_F(AtlasTest, ABrokenManifestOrPageLeavesImagesToTheirFiles) {
+    auto& d = Director::instance();
+    EXPECT_EQ(d.textures().get("out.png")->isPlaceholder(), true) << "a rectangle off its page is refused";
+    struct Case { const char* manifest; const char* log; };
+    const Case cases[] = {
+        {"{not json", "atlas.json is not an atlas manifest"},
+        {R"({"pages": [{"file": "gone.png", "images": {"a.png": [0, 0, 10, 10]}}]})", "atlas page 'gone.png' is missing"},
+    };
+    for (const Case& c : cases) {
+        writeText(dir.file("atlas.json"), c.manifest);
+        d.textures().clear();
+        Log::takeLines();
+        EXPECT_EQ(d.textures().get("a.png")->width(), 100) << c.manifest;
+        const auto lines = Log::takeLines();
+        ASSERT_FALSE(lines.empty()) << c.manifest;
+        EXPECT_NE(lines.front().find(c.log), std::string::npos) << lines.front();
+    }
 }

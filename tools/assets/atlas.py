@@ -1,0 +1,230 @@
+"""Texture atlases: the images a screen (or a use shared by screens) draws, packed onto pages.
+
+A frame that draws from one page draws in one batch, whichever of its images each quad shows, so
+the play field with its planes, shadows, dots, runways and objects costs a handful of draw calls
+instead of one per change of image. Pages follow use, not the alphabet: a screen keeps only its
+own pages resident, and an image two screens share lives on the "common" page.
+
+Each packed image is extruded: its border pixels repeat ring by ring around it, so filtering at
+its edge (a plane scaled down, a sprite at half a pixel) reads its own colours, never a
+neighbour's. Full-screen pictures stay files of their own: they fill a page alone anyway.
+
+The manifest (images/atlas.json) names every page with its use, size and images:
+
+    {"version": 1, "extrude": 2,
+     "pages": [{"file": "images/atlas/play-1.png", "use": "play", "size": [W, H],
+                "images": {"DOT.png": [x, y, w, h], ...}}, ...]}
+
+Rectangles are in page pixels, without the extrusion. The engine resolves an image name through
+it first; a name it does not list is a file of its own under images/. Tools that split the
+asset root by use (packs for the browser) read the same manifest: pages by use.
+"""
+
+import fnmatch
+import json
+import os
+import struct
+import subprocess
+
+# The first use whose patterns match an image takes it. Images too large for a page of their
+# own use (MAX_SIDE) stay files.
+USES = [
+    # On more than one screen: kept out of any one screen's page, so a screen that shows one of
+    # these does not keep another screen's page resident.
+    ("common", ["Ad_Size.png", "COIN.png", "setting_Back.png", "Watch_Close_Btn.png", "Watch_Now_Btn.png"]),
+    # The play field and its popups: one page, so a busy field is a few batches and the result
+    # popup's art is decoded before the level ends.
+    ("play", ["DOT.png", "Cloud.png", "Coin_play*.png", "PAUSE_BUTTON.png", "ROAD_*.png", "Road_Hint_*.png",
+              "Use_Plane_*.png", "Obj_*.png", "Particle_*.png", "Play_Popup.png", "Poup_*.png", "Line_Poup.png",
+              "View_Btn_*.png", "View_Popup.png", "watch_reword_Popup.png"]),
+    ("menu", ["mainscreen_*.png", "Main_Screen_Plane_*.png", "Leader_Btn.png", "Shop_Btn.png", "Level_Spiner_*.png"]),
+    ("map", ["Level_Cercal.png", "Level_PLAIN.png", "start_Text.png", "End_Text.png", "setting_Home.png"]),
+    ("loading", ["SP_*.png", "LOADING.png"]),
+    ("shop", ["Shop_*.png"]),
+    ("coinshop", ["Coin_Shop_*.png", "Coin_Level_*.png", "MN_media*.png", "Watch_Popup.png"]),
+    ("wheel", ["Daily_Reword_*.png", "EarnCoin_*.png", "sp_SpinWheel*.png", "MN_coin_box.png", "MN_red.png",
+               "Level_btn_Home.png"]),
+    ("rate", ["RP_*.png", "Rate_*.png"]),
+]
+
+MAX_PAGE = 2048   # the side every phone's GPU takes
+MAX_SIDE = 720    # larger images stay files of their own
+EXTRUDE = 2       # rings of border pixels around each image
+MANIFEST = "atlas.json"
+PAGE_DIR = "atlas"
+
+
+def png_size(path):
+    with open(path, "rb") as f:
+        head = f.read(24)
+    if len(head) < 24 or head[:8] != b"\x89PNG\r\n\x1a\n" or head[12:16] != b"IHDR":
+        return None
+    return struct.unpack(">II", head[16:24])
+
+
+def use_of(name, size):
+    if size is None or max(size) > MAX_SIDE:
+        return None
+    for use, patterns in USES:
+        if any(fnmatch.fnmatch(name, p) for p in patterns):
+            return use
+    return None
+
+
+def _maxrects(width, height, names, sizes, pad):
+    """MaxRects, best short side fit: {name: (x, y, w, h)} placed on a width x height page and
+    the names that did not fit."""
+    free = [(0, 0, width, height)]
+    placed, left = {}, []
+    for n in names:
+        w, h = sizes[n][0] + 2 * pad, sizes[n][1] + 2 * pad
+        best = None
+        for fx, fy, fw, fh in free:
+            if w <= fw and h <= fh:
+                short, long_ = min(fw - w, fh - h), max(fw - w, fh - h)
+                score = (short, long_, fy, fx)
+                if best is None or score < best[0]:
+                    best = (score, fx, fy)
+        if best is None:
+            left.append(n)
+            continue
+        _, x, y = best
+        placed[n] = (x + pad, y + pad, sizes[n][0], sizes[n][1])
+        # Split every free rectangle the new one overlaps, then drop those inside others.
+        split = []
+        for fx, fy, fw, fh in free:
+            if x >= fx + fw or x + w <= fx or y >= fy + fh or y + h <= fy:
+                split.append((fx, fy, fw, fh))
+                continue
+            if x > fx:
+                split.append((fx, fy, x - fx, fh))
+            if x + w < fx + fw:
+                split.append((x + w, fy, fx + fw - x - w, fh))
+            if y > fy:
+                split.append((fx, fy, fw, y - fy))
+            if y + h < fy + fh:
+                split.append((fx, y + h, fw, fy + fh - y - h))
+        free = [a for i, a in enumerate(split)
+                if not any(j != i and b[0] <= a[0] and b[1] <= a[1] and b[0] + b[2] >= a[0] + a[2]
+                           and b[1] + b[3] >= a[1] + a[3] and (b != a or j < i) for j, b in enumerate(split))]
+    return placed, left
+
+
+def pack(sizes, max_side=MAX_PAGE, pad=EXTRUDE):
+    """Packs {name: (w, h)} into pages [(width, height, {name: (x, y, w, h)})].
+
+    Largest first by MaxRects; page sizes from small to max_side are tried and the smallest
+    that takes everything left wins (or, if none does, the one that takes the most).
+    Deterministic: ties go by name."""
+    for n, (w, h) in sizes.items():
+        if w + 2 * pad > max_side or h + 2 * pad > max_side:
+            raise ValueError("%s (%dx%d) does not fit a %d page" % (n, w, h, max_side))
+    names = sorted(sizes, key=lambda n: (-max(sizes[n]), -(sizes[n][0] * sizes[n][1]), n))
+    area = sum((w + 2 * pad) * (h + 2 * pad) for w, h in sizes.values())
+    candidates = sorted({(w, h) for w in range(128, max_side + 1, 64) for h in range(128, max_side + 1, 64)
+                         if w * h >= min(area, max_side * max_side)}, key=lambda s: (s[0] * s[1], max(s), s))
+    pages = []
+    while names:
+        best = None
+        for w, h in candidates:
+            placed, left = _maxrects(w, h, names, sizes, pad)
+            if not left:
+                best = (placed, left)
+                break
+            if placed and (best is None or len(placed) > len(best[0])):
+                best = (placed, left)
+        placed, left = best
+        used_w = max(r[0] + r[2] + pad for r in placed.values())
+        used_h = max(r[1] + r[3] + pad for r in placed.values())
+        # Sides a multiple of 4: some GPUs want rows aligned, and it costs nothing.
+        pages.append(((used_w + 3) // 4 * 4, (used_h + 3) // 4 * 4, placed))
+        names = left
+    return pages
+
+
+def compose(page_w, page_h, placed, paths, out_path, pad=EXTRUDE, convert="convert"):
+    """Writes one page: every image at its place, its border repeated pad pixels around it."""
+    argv = [convert, "-size", "%dx%d" % (page_w, page_h), "xc:none"]
+    for name, (x, y, w, h) in sorted(placed.items(), key=lambda kv: (kv[1][1], kv[1][0])):
+        argv += ["(", paths[name], "-set", "option:distort:viewport",
+                 "%dx%d-%d-%d" % (w + 2 * pad, h + 2 * pad, pad, pad),
+                 "-virtual-pixel", "Edge", "-filter", "point", "-distort", "SRT", "0", "+repage", ")",
+                 "-geometry", "+%d+%d" % (x - pad, y - pad), "-composite"]
+    argv += ["-define", "png:color-type=6", "-strip", out_path]
+    r = subprocess.run(argv, capture_output=True, text=True, check=False)
+    problems = []
+    if r.returncode != 0:
+        problems.append("convert exit status %d" % r.returncode)
+    if r.stderr.strip():
+        problems.append(r.stderr.strip())
+    return problems
+
+
+def plan(images):
+    """{name: path} -> ({use: {name: (w, h)}}, [standalone names])."""
+    by_use, alone = {}, []
+    for name in sorted(images):
+        size = png_size(images[name])
+        use = use_of(name, size)
+        if use is None:
+            alone.append(name)
+        else:
+            by_use.setdefault(use, {})[name] = size
+    return by_use, alone
+
+
+def build(images, img_dir, convert="convert"):
+    """Packs the images of each use into img_dir/atlas/ and writes img_dir/atlas.json.
+
+    Returns (manifest dict, standalone names, problems). Pages are written only when their
+    content changed (the manifest keeps a hash of what made each)."""
+    import hashlib
+
+    by_use, alone = plan(images)
+    page_dir = os.path.join(img_dir, PAGE_DIR)
+    os.makedirs(page_dir, exist_ok=True)
+    old = {}
+    try:
+        with open(os.path.join(img_dir, MANIFEST), encoding="utf-8") as f:
+            old = {p["file"]: p.get("source", "") for p in json.load(f).get("pages", [])}
+    except (OSError, ValueError, AttributeError, KeyError, TypeError):
+        pass
+    manifest = {"version": 1, "extrude": EXTRUDE, "pages": []}
+    problems, wanted = [], set()
+    for use, _ in USES:
+        if use not in by_use:
+            continue
+        for i, (w, h, placed) in enumerate(pack(by_use[use]), 1):
+            rel = "images/%s/%s-%d.png" % (PAGE_DIR, use, i)
+            out = os.path.join(page_dir, "%s-%d.png" % (use, i))
+            wanted.add(os.path.basename(out))
+            digest = hashlib.sha256()
+            for name in sorted(placed):
+                digest.update(name.encode() + repr(placed[name]).encode())
+                with open(images[name], "rb") as f:
+                    digest.update(hashlib.sha256(f.read()).digest())
+            source = digest.hexdigest()
+            if old.get(rel) != source or not os.path.exists(out):
+                tmp = out + ".part.png"
+                p = compose(w, h, placed, images, tmp, convert=convert)
+                if p or not os.path.exists(tmp):
+                    problems += ["%s: %s" % (rel, x) for x in (p or ["no output"])]
+                    if os.path.exists(tmp):
+                        os.remove(tmp)
+                    source = ""
+                else:
+                    os.replace(tmp, out)
+            manifest["pages"].append({"file": rel, "use": use, "size": [w, h], "source": source,
+                                      "images": {n: list(r) for n, r in sorted(placed.items())}})
+    for name in os.listdir(page_dir):
+        if name not in wanted:
+            os.remove(os.path.join(page_dir, name))
+    return manifest, alone, problems
+
+
+def pages_by_use(manifest):
+    """{use: [page file, ...]}: what a pack of one use has to carry."""
+    out = {}
+    for p in manifest.get("pages", []):
+        out.setdefault(p["use"], []).append(p["file"])
+    return out
