@@ -38,6 +38,7 @@ geometry "$WID"
 [ "$WW" = 1000 ] || fail "window did not resize (${WW}x${WH})"
 capture "$WORK/shot3.png"
 "$PROBE" pixel "$WORK/shot3.png" $((WX + 100)) $((WY + 480)) 0 0 0 10 || fail "no bar left of the frame"
+"$PROBE" bars "$WORK/shot3.png" "$WX" "$WY" "$WW" "$WH" 540 960 || fail "something is drawn in the side bars"
 "$PROBE" compare "$WORK/shot3.png" $((WX + 230)) "$WY" "$WORK/ref2.png" 12 || fail "letterboxed frame differs"
 # A click at frame point (300, 100) is window point (530, 100).
 xdotool mousemove --sync $((WX + 530)) $((WY + 100)) click 1
@@ -45,7 +46,15 @@ sleep 0.5
 capture "$WORK/shot4.png"
 "$PROBE" pixel "$WORK/shot4.png" $((WX + 530)) $((WY + 100)) 0 220 0 30 || fail "letterboxed click missed"
 
-# 4. Closing ends the program cleanly.
+# 4. Taller window: bars above and below, and the block that hangs below the frame stays out of them.
+xdotool windowsize --sync "$WID" 540 1000
+sleep 0.7
+geometry "$WID"
+[ "$WH" = 1000 ] || fail "window did not resize (${WW}x${WH})"
+capture "$WORK/shot5.png"
+"$PROBE" bars "$WORK/shot5.png" "$WX" "$WY" "$WW" "$WH" 540 960 || fail "something is drawn in the bars above and below"
+
+# 5. Closing ends the program cleanly.
 kill -TERM "$APP_PID"
 wait "$APP_PID"
 status=$?

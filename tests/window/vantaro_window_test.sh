@@ -45,6 +45,15 @@ if grep -Ei "missing (image|font)|placeholder|cannot (decode|open|create)" "$WOR
     fail "the window lacked some of its art"
 fi
 
+# A window taller than the game's shape: the frame between black bars above and below, and
+# nothing of the game (the banner's room hangs below the bottom edge) drawn in them.
+xdotool windowsize --sync "$WID" 400 900
+sleep 0.8
+geometry "$WID"
+[ "$WH" = 900 ] || fail "window did not resize (${WW}x${WH})"
+capture "$WORK/tall.png"
+"$PROBE" bars "$WORK/tall.png" "$WX" "$WY" "$WW" "$WH" 540 960 || fail "the game draws in the letterbox bars"
+
 kill -TERM "$APP_PID"
 wait "$APP_PID"
 status=$?

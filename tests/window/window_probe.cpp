@@ -1,5 +1,6 @@
 // A small application with a known scene for the window tests, its headless twin, and the
 // picture checks the test scripts use on X captures.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #include "sdl/DesktopRunner.h"
 #include "sdl/Offscreen.h"
 #include "sdl/SdlImageCodec.h"
+#include "sdl/SdlRenderDevice.h"
 #include "storage/FileLookup.h"
 
 namespace {
@@ -51,6 +53,14 @@ public:
         auto* label = eng::Label::createWithTTF("VANTARO", eng::Director::instance().defaultFontPath(), 64);
         label->setPosition({270, 560});
         scene->addChild(label);
+        // Drawn partly outside the frame, as planes coming in and the banner's room are: a
+        // letterboxed window must show none of it in its bars.
+        auto* overhangLeft = eng::ColorLayer::create({250, 140, 30, 255}, 200, 160);
+        overhangLeft->setPosition({-150, 400});
+        scene->addChild(overhangLeft);
+        auto* overhangBelow = eng::ColorLayer::create({250, 140, 30, 255}, 160, 200);
+        overhangBelow->setPosition({300, -150});
+        scene->addChild(overhangBelow);
         marker_ = eng::ColorLayer::create({kMarker.r, kMarker.g, kMarker.b, 255}, 40, 40);
         marker_->setVisible(false);
         scene->addChild(marker_, 5);
@@ -133,6 +143,33 @@ int pixel(const std::string& path, int x, int y, int r, int g, int b, double tol
     return ok ? 0 : 1;
 }
 
+// bars IMAGE X Y W H FRAMEW FRAMEH: in the window at (X, Y) of size W x H, which shows a frame of
+// FRAMEW x FRAMEH letterboxed, every pixel outside the frame is black.
+int bars(const std::string& path, int wx, int wy, int ww, int wh, int fw, int fh) {
+    eng::Image img;
+    if (!load(path, img)) return 1;
+    const eng::Letterbox box = eng::Letterbox::fit(fw, fh, ww, wh);
+    const int x0 = int(box.offsetX), y0 = int(box.offsetY);
+    const int x1 = int(std::ceil(box.offsetX + fw * box.scale)), y1 = int(std::ceil(box.offsetY + fh * box.scale));
+    long lit = 0, seen = 0;
+    int firstX = -1, firstY = -1;
+    for (int y = 0; y < wh; ++y)
+        for (int x = 0; x < ww; ++x) {
+            if (x >= x0 && x < x1 && y >= y0 && y < y1) continue;
+            const int ix = wx + x, iy = wy + y;
+            if (ix < 0 || iy < 0 || ix >= img.width || iy >= img.height) continue;
+            ++seen;
+            const uint8_t* p = &img.rgba[(size_t(iy) * img.width + ix) * 4];
+            if (std::max({p[0], p[1], p[2]}) > 8) {
+                if (!lit++) firstX = x, firstY = y;
+            }
+        }
+    std::printf("bars: %ld of %ld pixels outside the frame [%d,%d)-[%d,%d) are not black", lit, seen, x0, y0, x1, y1);
+    if (lit) std::printf(" (the first at %d,%d)", firstX, firstY);
+    std::printf("\n");
+    return seen > 0 && lit == 0 ? 0 : 1;
+}
+
 int headless(const std::string& assets, const std::string& out, const std::vector<std::string>& events) {
     auto& d = eng::Director::instance();
     d.setFrameSize({kWidth, kHeight});
@@ -166,11 +203,15 @@ int main(int argc, char** argv) {
     if (a.size() >= 3 && a[0] == "headless") return headless(a[1], a[2], {a.begin() + 3, a.end()});
     if (a.size() == 6 && a[0] == "compare")
         return compare(a[1], std::atoi(a[2].c_str()), std::atoi(a[3].c_str()), a[4], std::atof(a[5].c_str()));
+    if (a.size() == 8 && a[0] == "bars")
+        return bars(a[1], std::atoi(a[2].c_str()), std::atoi(a[3].c_str()), std::atoi(a[4].c_str()),
+                    std::atoi(a[5].c_str()), std::atoi(a[6].c_str()), std::atoi(a[7].c_str()));
     if (a.size() == 8 && a[0] == "pixel")
         return pixel(a[1], std::atoi(a[2].c_str()), std::atoi(a[3].c_str()), std::atoi(a[4].c_str()),
                      std::atoi(a[5].c_str()), std::atoi(a[6].c_str()), std::atof(a[7].c_str()));
     std::fprintf(stderr,
                  "usage: window_probe window ASSETS | headless ASSETS OUT.png [touch=X,Y] [back]\n"
-                 "       | compare CAPTURE X Y REFERENCE TOL | pixel IMAGE X Y R G B TOL\n");
+                 "       | compare CAPTURE X Y REFERENCE TOL | pixel IMAGE X Y R G B TOL\n"
+                 "       | bars CAPTURE X Y W H FRAMEW FRAMEH\n");
     return 2;
 }

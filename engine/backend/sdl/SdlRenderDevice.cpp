@@ -164,12 +164,23 @@ void SdlRenderDevice::beginFrame(int w, int h, Color4B clear) {
         SDL_FRect r{box_.offsetX, box_.offsetY, float(w) * box_.scale, float(h) * box_.scale};
         SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
         SDL_RenderFillRectF(renderer_, &r);
+        // The bars stay black: nothing the game draws beyond its frame (planes coming in, the
+        // banner's room below the bottom edge) may show in them.
+        const SDL_Rect frame = frameRect();
+        SDL_RenderSetClipRect(renderer_, &frame);
     }
 }
 
+SDL_Rect SdlRenderDevice::frameRect() const {
+    const float x1 = box_.offsetX + float(frameW_) * box_.scale, y1 = box_.offsetY + float(frameH_) * box_.scale;
+    const int x = int(std::floor(box_.offsetX)), y = int(std::floor(box_.offsetY));
+    return {x, y, int(std::ceil(x1)) - x, int(std::ceil(y1)) - y};
+}
+
 void SdlRenderDevice::setClip(int x, int y, int w, int h) {
+    const SDL_Rect frame = frameRect();
     if (w <= 0 || h <= 0) {
-        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_RenderSetClipRect(renderer_, box_.identity() ? nullptr : &frame);
         return;
     }
     SDL_Rect r{x, y, w, h};
@@ -178,6 +189,9 @@ void SdlRenderDevice::setClip(int x, int y, int w, int h) {
         float x1 = float(x + w) * box_.scale + box_.offsetX, y1 = float(y + h) * box_.scale + box_.offsetY;
         r = {int(std::floor(x0)), int(std::floor(y0)), int(std::ceil(x1) - std::floor(x0)),
              int(std::ceil(y1) - std::floor(y0))};
+        SDL_Rect inside{};
+        if (!SDL_IntersectRect(&r, &frame, &inside)) inside = {frame.x, frame.y, 0, 0};
+        r = inside;
     }
     SDL_RenderSetClipRect(renderer_, &r);
 }

@@ -10,6 +10,7 @@ struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Window;
 struct SDL_Surface;
+struct SDL_Rect;
 
 namespace eng {
 
@@ -58,6 +59,8 @@ public:
     uint64_t drawCalls() const { return drawCalls_; }
 
 private:
+    /// The frame's rectangle in the output (inside the bars).
+    SDL_Rect frameRect() const;
     struct Tex {
         SDL_Texture* texture;
         int width, height;
