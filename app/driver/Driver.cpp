@@ -135,7 +135,7 @@ Driver::Result Driver::dispatch(const Words& w) {
         return input(w);
     if (cmd == "play" || cmd == "goto" || cmd == "set") return shortcut(w);
     if (cmd == "dump" || cmd == "find" || cmd == "state" || cmd == "prefs" || cmd == "log" || cmd == "audio" ||
-        cmd == "calls" || cmd == "screenshot" || cmd == "echo" || cmd == "stats")
+        cmd == "calls" || cmd == "screenshot" || cmd == "echo" || cmd == "stats" || cmd == "store")
         return inspect(w);
     if (cmd == "ads" || cmd == "ad-result" || cmd == "host" || cmd == "open-url" || cmd == "network" ||
         cmd == "signed-in")
@@ -267,6 +267,11 @@ Driver::Result Driver::inspect(const Words& w) {
             j[key] = {{"type", eng::PreferenceStore::typeName(value)}, {"value", v}};
         }
         print(std::move(j));
+    } else if (cmd == "store") {
+        // Commits handed to the disk and those on it; the frames wait for the rest.
+        auto& store = eng::PreferenceStore::instance();
+        print({{"store",
+                {{"commits", store.commitsSubmitted()}, {"durable", store.commitsWritten()}, {"memoryOnly", store.memoryOnly()}}}});
     } else if (cmd == "log") {
         print({{"log", eng::Log::takeLines()}});
     } else if (cmd == "stats") {

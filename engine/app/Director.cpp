@@ -149,6 +149,9 @@ void Director::applyPending() {
 void Director::tick(float dt) {
     if (!loopRunning_) return;
     FrameStats::Scope timed(stats_, FrameStats::Scope::Tick);
+    // Before this frame's updates: an answer that comes back while the frame that sent its
+    // request still runs waits for the next frame, however fast the peer, so runs replay alike.
+    HttpClient::instance().pump();
     scheduler_.beginFrame();
     applyPending();
     time_ += dt;
@@ -163,7 +166,6 @@ void Director::tick(float dt) {
             leave(out.get(), true);
         }
     }
-    HttpClient::instance().pump();
     for (auto& r : captureResults_) r();
     captureResults_.clear();
     if (!captures_.empty()) {
