@@ -36,9 +36,10 @@ USES = [
     # popup's art is decoded before the level ends.
     ("play", ["DOT.png", "Cloud.png", "Coin_play*.png", "PAUSE_BUTTON.png", "ROAD_*.png", "Road_Hint_*.png",
               "Use_Plane_*.png", "Obj_*.png", "Particle_*.png", "Play_Popup.png", "Poup_*.png", "Line_Poup.png",
-              "View_Btn_*.png", "View_Popup.png", "watch_reword_Popup.png"]),
+              "View_Btn_*.png", "View_Popup.png", "watch_reword_Popup.png", "Tutorial_Hand.png",
+              "Arrival_Marker_*.png", "Near_Miss_Ring.png"]),
     ("menu", ["mainscreen_*.png", "Main_Screen_Plane_*.png", "Leader_Btn.png", "Shop_Btn.png", "Level_Spiner_*.png"]),
-    ("map", ["Level_Cercal.png", "Level_PLAIN.png", "start_Text.png", "End_Text.png", "setting_Home.png"]),
+    ("map", ["Level_Cercal.png", "Level_Done_Badge.png", "Level_PLAIN.png", "start_Text.png", "End_Text.png", "setting_Home.png"]),
     ("loading", ["SP_*.png", "LOADING.png"]),
     ("shop", ["Shop_*.png"]),
     ("coinshop", ["Coin_Shop_*.png", "Coin_Level_*.png", "MN_media*.png", "Watch_Popup.png"]),

@@ -1,8 +1,11 @@
 """The 18 plane models, seen from above with the nose up, and every picture made from them.
 
 Group 1 (models 1-6) are jets, group 2 (7-12) helicopters, group 3 (13-18) propeller planes.
-Kind 1 planes wear round cyan roundels and kind 3 planes red triangles on their wings, the same
-marks that are painted on runways 1 and 3, so a plane and its runway match without colour.
+Each group wears its runway's colour where it shows most: the jets' wings in runway 1's cyan, the
+helicopters' cabins in runway 2's yellow, the propeller planes' wings in runway 3's red, every
+model of a group in a shade of that family. With it each carries its runway's mark, so a plane
+and its runway match without colour too: round roundels on the jets' wings, an "H" on the
+helicopters' cabins, triangles on the propeller planes' wings.
 
 Each model is drawn in a unit space of about -48..48 around its centre; the pictures place it:
   Use_Plane_%d.png (+ _1, _2 rotor frames for helicopters)  90 x 90, in play
@@ -76,19 +79,19 @@ def _gloss_line(y0, y1, x=0, w=2.2, op=0.55):
 # ------------------------------------------------------------------ jets (group 1)
 
 JETS = {
-    1: dict(body="#ffffff", wing="#d8e4ef", accent="#2d7de0", fw=13, front=46, back=44, wy=-6, span=40,
+    1: dict(body="#ffffff", wing="#3cc8da", accent="#0a86a0", fw=13, front=46, back=44, wy=-6, span=40,
             sweep=17, root=22, tip=8, engines=[(17, 0)], tail="low", name="Sky Liner"),
-    2: dict(body="#ffb347", wing="#ffd08a", accent="#d2561f", fw=11, front=45, back=44, wy=-4, span=36,
-            sweep=14, root=19, tip=7, engines=[], rear_engines=True, tail="t", name="Sunny Hopper"),
-    3: dict(body="#e9fbe7", wing="#8edc73", accent="#2f9e3a", fw=12, front=46, back=44, wy=-7, span=41,
-            sweep=19, root=21, tip=7, engines=[(15, 1)], winglets=True, tail="low", name="Leaf Jet"),
-    4: dict(body="#ff5b5b", wing="#ff8a7a", accent="#ffffff", fw=12, front=46, back=42, wy=-10, span=33,
-            sweep=34, root=42, tip=8, engines=[], delta=True, tail="fins", name="Red Arrow"),
-    5: dict(body="#f2ecff", wing="#c6a9f2", accent="#7a45c9", fw=10, front=44, back=42, wy=-3, span=34,
-            sweep=13, root=16, tip=6, engines=[], rear_engines=True, tail="t", winglets=True, name="Velvet"),
-    6: dict(body="#fff6d8", wing="#f3cc62", accent="#c78a0a", fw=15, front=47, back=45, wy=-9, span=40,
+    2: dict(body="#e6f8fb", wing="#00b4ca", accent="#066f86", fw=11, front=45, back=44, wy=-4, span=36,
+            sweep=14, root=19, tip=7, engines=[], rear_engines=True, tail="t", name="Lagoon"),
+    3: dict(body="#f4fbff", wing="#7fdbe8", accent="#0096b0", fw=12, front=46, back=44, wy=-7, span=41,
+            sweep=19, root=21, tip=7, engines=[(15, 1)], winglets=True, tail="low", name="Glacier"),
+    4: dict(body="#12a9c0", wing="#5fd6e6", accent="#ffffff", fw=12, front=46, back=42, wy=-10, span=33,
+            sweep=34, root=42, tip=8, engines=[], delta=True, tail="fins", name="Teal Arrow"),
+    5: dict(body="#eef6f8", wing="#22bcd0", accent="#17657a", fw=10, front=44, back=42, wy=-3, span=34,
+            sweep=13, root=16, tip=6, engines=[], rear_engines=True, tail="t", winglets=True, name="Mist"),
+    6: dict(body="#ffffff", wing="#00a9c2", accent="#0b5f78", fw=15, front=47, back=45, wy=-9, span=40,
             sweep=19, root=24, tip=8, engines=[(13, -1), (24, 4)], tail="low", hump=True, mark_t=0.86,
-            name="Goldie"),
+            name="Big Blue"),
 }
 
 
@@ -166,12 +169,12 @@ def _jet(svg, m, shadow=False):
 # ------------------------------------------------------------------ helicopters (group 2)
 
 HELIS = {
-    7: dict(body="#ff5a4e", trim="#ffffff", blades=2, name="Ladybird"),
-    8: dict(body="#3f7fe0", trim="#ffffff", blades=4, name="Patrol"),
-    9: dict(body="#ffcf2e", trim="#e2542a", blades=3, name="Rescue"),
-    10: dict(body="#6cbf4a", trim="#3b7d2c", blades=4, name="Ranger"),
-    11: dict(body="#ff8f2e", trim="#fff1c9", blades=3, name="Tangerine"),
-    12: dict(body="#44384f", trim="#ffc93b", blades=5, name="Night Star"),
+    7: dict(body="#ffce43", trim="#3a3a44", blades=2, name="Bumblebee"),
+    8: dict(body="#ffd95e", trim="#ffffff", blades=4, name="Patrol"),
+    9: dict(body="#f5b800", trim="#e2542a", blades=3, name="Rescue"),
+    10: dict(body="#ffe27a", trim="#c98a00", blades=4, name="Sunbeam"),
+    11: dict(body="#ffc21a", trim="#fff1c9", blades=3, name="Honey"),
+    12: dict(body="#e8b100", trim="#44384f", blades=5, name="Night Star"),
 }
 
 
@@ -181,8 +184,8 @@ def _rotor(m, frame, shadow=False, radius=42):
     a0 = frame * step / 3.0
     out = []
     if not shadow:
-        out.append(circle(0, -6, radius, fill="#ffffff", opacity=0.14, stroke="#ffffff", stroke_opacity=0.35,
-                          stroke_width=1))
+        out.append(circle(0, -6, radius, fill=m["body"], opacity=0.22, stroke=m["body"], stroke_opacity=0.6,
+                          stroke_width=1.2))
     blade = "M0 -3.2 L%s -2.7 Q%s 0 %s 2.7 L0 3.2 Z" % (fmt(radius - 3), fmt(radius + 0.5), fmt(radius - 3))
     for i in range(n):
         a = a0 + i * step - 90
@@ -192,7 +195,8 @@ def _rotor(m, frame, shadow=False, radius=42):
             # a faint trailing ghost gives the blades a sense of speed
             out.append(path(blade, fill="#1d1d24", opacity=0.18,
                             transform="translate(0 -6) rotate(%s)" % fmt(a - 14)))
-            out.append(path(blade, fill="#3a3a44", stroke=INK, stroke_width=1,
+            # the blades in the cabin's yellow: the part of a helicopter that shows most
+            out.append(path(blade, fill=darker(m["body"], 0.08), stroke=INK, stroke_width=1.2,
                             transform="translate(0 -6) rotate(%s)" % fmt(a)))
     out.append(circle(0, -6, 4.2, fill="#000000" if shadow else "#c9ced6", stroke=INK if not shadow else "none",
                       stroke_width=1.4))
@@ -224,6 +228,10 @@ def _heli(svg, m, frame, shadow=False):
         out.append(path("M-7 -21 Q-2 -28 4 -27", fill="none", stroke="#ffffff", stroke_width=1.6, opacity=0.7,
                         stroke_linecap="round"))
         out.append(rect(-11, 2, 22, 3.6, 1.8, fill=trim, opacity=0.95))
+        # the helipad's mark, on the cabin's back where the blades leave it in view
+        out.append(rect(-6.5, 6.5, 13, 11, 3, fill="#ffffff", stroke=INK, stroke_width=1.2))
+        out.append(path("M-3.2 8.8 L-3.2 15.2 M3.2 8.8 L3.2 15.2 M-3.2 12 L3.2 12", fill="none", stroke=INK,
+                        stroke_width=2, stroke_linecap="round"))
     out.append(_rotor(m, frame, shadow))
     return "".join(out)
 
@@ -231,12 +239,12 @@ def _heli(svg, m, frame, shadow=False):
 # ------------------------------------------------------------------ propeller planes (group 3)
 
 PROPS = {
-    13: dict(body="#ff6a5a", wing="#fff4ea", accent="#c7332a", style="high", name="Robin"),
-    14: dict(body="#4ea1ff", wing="#bfe0ff", accent="#1d5fb8", style="low", name="Bluebird"),
-    15: dict(body="#ffd23a", wing="#ffe88f", accent="#e07a12", style="biplane", name="Buttercup"),
-    16: dict(body="#7ccf5c", wing="#d9f5c8", accent="#2f8a34", style="twin", name="Twin Clover"),
-    17: dict(body="#ffffff", wing="#ff7a9c", accent="#e0245e", style="racer", name="Flash"),
-    18: dict(body="#c8d2dc", wing="#9fb0c2", accent="#2d4e7a", style="boom", name="Silver Fox"),
+    13: dict(body="#fff4ea", wing="#ff3b4f", accent="#c7001f", style="high", name="Robin"),
+    14: dict(body="#f2f2f2", wing="#fc0027", accent="#9e0018", style="low", name="Cardinal"),
+    15: dict(body="#ffe9e0", wing="#ff5a6a", accent="#d4002a", style="biplane", name="Poppy"),
+    16: dict(body="#ffffff", wing="#e8102e", accent="#8a0016", style="twin", name="Twin Cherry"),
+    17: dict(body="#ffffff", wing="#ff2a40", accent="#b30020", style="racer", name="Flash"),
+    18: dict(body="#d9dde2", wing="#d80f2c", accent="#7a0a1a", style="boom", name="Ruby Fox"),
 }
 
 
