@@ -40,6 +40,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         std::string v;
         if (a == "--headless") o.headless = true;
         else if (a == "--verbose") o.verbose = true;
+        else if (a == "--show-fps") o.showFps = true;
         else if (a == "--data-dir") { if (!value(v) || v.empty()) return fail("--data-dir needs a folder"); o.dataDir = v; }
         else if (a == "--screen") {
             if (!value(v) || !parseScreen(v, o.screenWidth, o.screenHeight)) return fail("--screen needs WxH, e.g. 1080x1920");
@@ -62,7 +63,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
 
 std::string usageText() {
     return "usage: vantaro [--headless] [--data-dir DIR] [--screen WxH] [--seed N] [--epoch-ms MS]\n"
-           "               [--assets DIR] [--ad-config-url URL] [--script FILE|-] [--verbose]\n";
+           "               [--assets DIR] [--ad-config-url URL] [--script FILE|-] [--verbose] [--show-fps]\n";
 }
 
 std::string defaultDataDir() {

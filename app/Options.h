@@ -8,6 +8,7 @@
 struct Options {
     bool headless = false;
     bool verbose = false;
+    bool showFps = false;          ///< the window's frame figures from the start (F3 toggles them)
     std::string dataDir;           ///< empty: the user's data folder
     int screenWidth = 1080, screenHeight = 1920;
     bool screenGiven = false;

@@ -72,6 +72,7 @@ int runHeadless(const Options& o, AppDelegate& app) {
 int runWindow(const Options& o, AppDelegate& app) {
 #if VANTARO_HAVE_DESKTOPRUNNER
     eng::DesktopOptions desktop;
+    desktop.showFps = o.showFps;
     if (o.screenGiven) {
         desktop.width = o.screenWidth;
         desktop.height = o.screenHeight;

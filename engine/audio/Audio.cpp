@@ -27,14 +27,20 @@ Audio& Audio::instance() {
 void Audio::setDevice(AudioDevice* device) {
     device_ = device;
     if (!device_) return;
-    // A device that arrives late (or is swapped) starts with the volumes already chosen.
+    // A device that arrives late (or is swapped) starts with the volumes already chosen and
+    // the music the game started meanwhile; effects already over are not replayed.
     device_->setMusicVolume(musicVolume_);
     device_->setEffectsVolume(effectsVolume_);
+    if (music_) {
+        if (auto path = FileLookup::instance().resolve(*music_)) device_->playMusic(*path, musicLoop_);
+    }
+    if (paused_) device_->pauseAll();
 }
 
 void Audio::playMusic(const std::string& name, bool loop) {
     // The name is what the game asked for, whether or not the file exists.
     music_ = name;
+    musicLoop_ = loop;
     auto path = FileLookup::instance().find(name, "sound");
     if (!path) {
         if (device_) device_->stopMusic();
@@ -75,10 +81,12 @@ void Audio::setEffectsVolume(float v) {
 }
 
 void Audio::pauseAll() {
+    paused_ = true;
     if (device_) device_->pauseAll();
 }
 
 void Audio::resumeAll() {
+    paused_ = false;
     if (device_) device_->resumeAll();
 }
 

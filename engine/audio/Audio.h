@@ -13,7 +13,9 @@ namespace eng {
 class Audio {
 public:
     static Audio& instance();
-    void setDevice(AudioDevice* device);  // not owned; null = silence
+    /// Not owned; null = silence. A device that arrives late (opened while the first frames
+    /// show) takes over the volumes, the music playing and the pause.
+    void setDevice(AudioDevice* device);
 
     void playMusic(const std::string& name, bool loop = true);
     void stopMusic();
@@ -36,6 +38,8 @@ private:
     AudioDevice* device_ = nullptr;
     float musicVolume_ = 1.0f, effectsVolume_ = 1.0f;
     std::optional<std::string> music_;
+    bool musicLoop_ = true;
+    bool paused_ = false;
     std::vector<std::string> effects_;
 };
 

@@ -46,6 +46,8 @@ USES = [
     ("wheel", ["Daily_Reword_*.png", "EarnCoin_*.png", "sp_SpinWheel*.png", "MN_coin_box.png", "MN_red.png",
                "Level_btn_Home.png"]),
     ("rate", ["RP_*.png", "Rate_*.png"]),
+    # New art no use names yet still batches with its like; give it its screen's use above.
+    ("other", ["*.png"]),
 ]
 
 MAX_PAGE = 2048   # the side every phone's GPU takes

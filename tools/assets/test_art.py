@@ -3,6 +3,7 @@ check on small hand-made roots, and the incremental build on a tiny source tree.
 
 import io
 import math
+import json
 import os
 import re
 import struct
@@ -242,20 +243,25 @@ class IncrementalBuild(unittest.TestCase):
         self.assertEqual(r.stderr, "")
         return r.stdout.strip()
 
+    def packed(self):
+        """{image: [x, y, w, h]} of the root's atlas pages (small images are all packed)."""
+        with open(os.path.join(self.out, "images", "atlas.json")) as f:
+            return {n: r for p in json.load(f)["pages"] for n, r in p["images"].items()}
+
     def test_rebuild_does_only_what_changed(self):
         self.assertEqual(self.build(), "assets: 3/3 images rendered, 0/0 sounds made, 2 files copied")
-        png = os.path.join(self.out, "images", "Gen_1.png")
-        before = os.stat(png).st_mtime_ns
+        page = os.path.join(self.out, "images", "atlas", "other-1.png")
+        before = os.stat(page).st_mtime_ns
         self.assertEqual(self.build(), "")  # nothing changed: silent, nothing touched
-        self.assertEqual(os.stat(png).st_mtime_ns, before)
+        self.assertEqual(os.stat(page).st_mtime_ns, before)
         self.write("art/svg/Hand.svg", '<svg xmlns="http://www.w3.org/2000/svg" width="6" height="4"/>')
         self.assertEqual(self.build(), "assets: 1/3 images rendered, 0/0 sounds made, 0 files copied")
-        self.assertEqual(check_assets.png_size(os.path.join(self.out, "images", "Hand.png")), (6, 4))
+        self.assertEqual(self.packed()["Hand.png"][2:], [6, 4])
         # a picture the generator no longer makes disappears from the root
         self.generator({"Gen_1.png": 8})
         self.assertEqual(self.build(), "assets: 0/2 images rendered, 0/0 sounds made, 0 files copied, 1 removed")
-        self.assertFalse(os.path.exists(os.path.join(self.out, "images", "Gen_2.png")))
-        self.assertEqual(os.stat(png).st_mtime_ns, before)
+        self.assertNotIn("Gen_2.png", self.packed())
+        self.assertEqual(sorted(self.packed()), ["Gen_1.png", "Hand.png"])
 
     def test_a_name_made_twice_fails(self):
         self.write("art/svg/Gen_1.svg", '<svg xmlns="http://www.w3.org/2000/svg" width="4" height="4"/>')

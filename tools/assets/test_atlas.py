@@ -59,7 +59,7 @@ class Packing(unittest.TestCase):
         self.assertEqual(atlas.use_of("COIN.png", (50, 50)), "common")
         self.assertIsNone(atlas.use_of("View_1_Bg.png", (640, 1136)))
         self.assertIsNone(atlas.use_of("Obj_Huge.png", (900, 100)))
-        self.assertIsNone(atlas.use_of("Saved_Image.png", (64, 64)))
+        self.assertEqual(atlas.use_of("Brand_New_Art.png", (64, 64)), "other")
 
 
 class Pages(unittest.TestCase):

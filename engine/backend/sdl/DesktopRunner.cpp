@@ -6,13 +6,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <future>
 #include <memory>
 
 #include "DesktopInput.h"
+#include "FramePacer.h"
 #include "Offscreen.h"
 #include "SdlAudioDevice.h"
 #include "SdlPlatform.h"
 #include "SdlRenderDevice.h"
+#include "StatsOverlay.h"
 #include "app/Director.h"
 #include "audio/Audio.h"
 #include "base/Log.h"
@@ -78,13 +81,13 @@ int runDesktop(Application& app, const DesktopOptions& opts) {
     SDL_Window* window =
         SDL_CreateWindow(opts.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     std::unique_ptr<SdlRenderDevice> device;
-    if (window) device = SdlRenderDevice::createForWindow(window);
+    if (window) device = SdlRenderDevice::createForWindow(window, opts.vsync);
     if (!device) {
         // The context asked for may not exist on this display: try again with SDL's defaults.
         if (window) SDL_DestroyWindow(window);
         SDL_GL_ResetAttributes();
         window = SDL_CreateWindow(opts.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
-        if (window) device = SdlRenderDevice::createForWindow(window);
+        if (window) device = SdlRenderDevice::createForWindow(window, opts.vsync);
     }
     if (!window || !device) {
         std::fprintf(stderr, "cannot open the game window: %s\n", SDL_GetError());
@@ -99,8 +102,11 @@ int runDesktop(Application& app, const DesktopOptions& opts) {
     SdlPlatform platform;
     platform.setWindow(window);
     director.setPlatform(&platform);
-    auto audio = std::make_unique<SdlAudioDevice>();
-    Audio::instance().setDevice(audio.get());
+    // The sound device takes about a tenth of a second to open: it opens on its own thread once
+    // the first frame is on the screen, and the game is silent until it is ready (Audio hands
+    // it the music and volumes chosen meanwhile).
+    std::unique_ptr<SdlAudioDevice> audio;
+    std::future<std::unique_ptr<SdlAudioDevice>> opening;
     director.setRenderDevice(device.get());
     int outW = 0, outH = 0;
     device->outputSize(outW, outH);
@@ -115,20 +121,48 @@ int runDesktop(Application& app, const DesktopOptions& opts) {
     } else {
         const Uint64 freq = SDL_GetPerformanceFrequency();
         Uint64 last = SDL_GetPerformanceCounter();
+        FramePacer pacer(director.animationInterval(), device->vsync(), freq);
+        StatsOverlay overlay(opts.showFps);
+        std::vector<float> intervals;
+        Uint64 lastPresent = 0;
+        bool shown = false;
         bool running = true;
         int frames = 0;
+        auto present = [&] {
+            overlay.draw(*device);
+            device->present();
+            const Uint64 t = SDL_GetPerformanceCounter();
+            if (lastPresent) intervals.push_back(float(double(t - lastPresent) / double(freq)));
+            if (!shown) {
+                shown = true;
+                if (opts.onFirstPresent) opts.onFirstPresent();
+                opening = std::async(std::launch::async, [] { return std::make_unique<SdlAudioDevice>(); });
+            }
+            lastPresent = t;
+            overlay.presented(double(t) / double(freq));
+        };
         while (running) {
             int ww = 0, wh = 0, ow = 0, oh = 0;
             SDL_GetWindowSize(window, &ww, &wh);
             device->outputSize(ow, oh);
             Size frame = director.frameSize();
             input.setGeometry(ww, wh, ow, oh, Letterbox::fit(int(frame.width), int(frame.height), ow, oh));
+            if (opening.valid() && opening.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+                audio = opening.get();
+                Audio::instance().setDevice(audio.get());
+            }
 
             SDL_Event e;
             // A stopped loop (the game in the background) only waits for the next event.
             bool idle = !director.isLoopRunning();
             if (idle && SDL_WaitEventTimeout(&e, 100)) running = input.handle(e);
-            while (running && SDL_PollEvent(&e)) running = input.handle(e);
+            while (running && SDL_PollEvent(&e)) {
+                if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F3 && !e.key.repeat) {
+                    overlay.toggle();
+                    continue;
+                }
+                running = input.handle(e);
+            }
             if (!running) break;
 
             Uint64 now = SDL_GetPerformanceCounter();
@@ -140,22 +174,24 @@ int runDesktop(Application& app, const DesktopOptions& opts) {
                     director.render(*device);
                     device->present();
                 }
+                lastPresent = 0;  // the gap of a stopped loop is no pacing fault
                 continue;
             }
             input.takeExposed();
             // A long stall (a dragged window, a slow load) is not replayed as one huge step.
             director.tick(float(std::min(dt, 0.1)));
             director.render(*device);
-            device->present();
+            present();
             if (opts.maxFrames > 0 && ++frames >= opts.maxFrames) break;
-
-            double interval = director.animationInterval() > 0 ? director.animationInterval() : 1.0 / 60;
-            double spent = double(SDL_GetPerformanceCounter() - now) / double(freq);
-            if (spent < interval) SDL_Delay(Uint32((interval - spent) * 1000));
+            pacer.setInterval(director.animationInterval());
+            pacer.afterPresent();
         }
+        if (opts.onExit) opts.onExit(intervals, pacer.vsyncPacing());
+        overlay.release(*device);
     }
 
     // Nothing may reach the window's device or the services on this stack after this.
+    if (opening.valid()) audio = opening.get();
     Audio::instance().setDevice(nullptr);
     director.reset();
     director.textures().clear();

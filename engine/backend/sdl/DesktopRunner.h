@@ -1,5 +1,7 @@
 #pragma once
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "app/Application.h"
 
@@ -11,6 +13,14 @@ struct DesktopOptions {
     std::string title = "Vantaro";
     /// Stop after this many frames (0 = until the window is closed); for tests and tools.
     int maxFrames = 0;
+    /// The frame figures in a corner from the start (F3 shows and hides them).
+    bool showFps = false;
+    /// Present on the display's vsync where the renderer offers it (else the frame clock).
+    bool vsync = true;
+    /// Called once the first frame is on the screen (launch measurements).
+    std::function<void()> onFirstPresent;
+    /// Seconds between consecutive presents, handed over when the loop ends (pacing measurements).
+    std::function<void(const std::vector<float>& intervals, bool vsyncPaced)> onExit;
 };
 
 /// Opens the game window, installs the SDL services into the Director, launches the app with the

@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "base/Log.h"
 
@@ -15,6 +18,21 @@ static_assert(sizeof(Color4B) == sizeof(SDL_Color), "vertex colours are handed t
 namespace {
 
 constexpr uint32_t pack(Color4B c) { return uint32_t(c.r) << 24 | uint32_t(c.g) << 16 | uint32_t(c.b) << 8 | c.a; }
+
+// SDL's software renderer makes a temporary surface for every scaled copy that reaches past the
+// frame's edge (full-screen images that overhang it, each frame: one of the frame's size) and for
+// every turned copy, and frees it at once. glibc hands blocks that large back to the system on
+// free, so each frame paid to fault fresh pages in again. Served from the heap and kept there,
+// the same memory is reused frame after frame.
+void keepLargeBlocks() {
+#ifdef __GLIBC__
+    static bool done = false;
+    if (done) return;
+    done = true;
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);  // the largest glibc takes
+    mallopt(M_TRIM_THRESHOLD, 128 << 20);
+#endif
+}
 
 bool near(float a, float b, float eps) { return std::fabs(a - b) <= eps; }
 
@@ -37,10 +55,11 @@ Letterbox Letterbox::fit(int frameW, int frameH, int outW, int outH) {
     return b;
 }
 
-std::unique_ptr<SdlRenderDevice> SdlRenderDevice::createForWindow(SDL_Window* window) {
+std::unique_ptr<SdlRenderDevice> SdlRenderDevice::createForWindow(SDL_Window* window, bool vsync) {
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
-    SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-    if (!r) r = SDL_CreateRenderer(window, -1, 0);
+    const Uint32 sync = vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+    SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | sync);
+    if (!r) r = SDL_CreateRenderer(window, -1, sync);
     if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!r) {
         ENG_LOG("cannot create a renderer for the window: %s", SDL_GetError());
@@ -51,8 +70,10 @@ std::unique_ptr<SdlRenderDevice> SdlRenderDevice::createForWindow(SDL_Window* wi
     d->smooth_ = true;
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(r, &info) == 0) {
-        ENG_LOG("renderer: %s", info.name);
+        d->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        ENG_LOG("renderer: %s%s", info.name, d->vsync_ ? ", vsync" : "");
         d->copyRects_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+        if (d->copyRects_) keepLargeBlocks();
     }
     return d;
 }
@@ -77,6 +98,7 @@ std::unique_ptr<SdlRenderDevice> SdlRenderDevice::createOffscreen(int width, int
     d->surface_ = s;
     d->offscreen_ = true;
     d->copyRects_ = true;
+    keepLargeBlocks();
     if (!d->ensureTarget(std::max(width, 1), std::max(height, 1))) return nullptr;
     return d;
 }

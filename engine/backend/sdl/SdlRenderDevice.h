@@ -32,8 +32,9 @@ struct Letterbox {
 /// needed) for the headless screenshots.
 class SdlRenderDevice : public RenderDevice {
 public:
-    /// A renderer on the window; null (and a log line) if SDL cannot make one.
-    static std::unique_ptr<SdlRenderDevice> createForWindow(SDL_Window* window);
+    /// A renderer on the window, presenting on vsync if asked and offered; null (and a log
+    /// line) if SDL cannot make one.
+    static std::unique_ptr<SdlRenderDevice> createForWindow(SDL_Window* window, bool vsync = false);
     /// A software renderer on a surface of w x h pixels.
     static std::unique_ptr<SdlRenderDevice> createOffscreen(int width, int height);
     ~SdlRenderDevice() override;
@@ -57,6 +58,8 @@ public:
     size_t liveTextures() const { return textures_.size(); }
     /// SDL draw calls issued in the last frame (batching shows here).
     uint64_t drawCalls() const { return drawCalls_; }
+    /// Whether presents wait for the display's vsync (as the renderer reports it).
+    bool vsync() const { return vsync_; }
 
 private:
     /// The frame's rectangle in the output (inside the bars).
@@ -83,6 +86,7 @@ private:
     // The software renderer copies rectangles twice as fast as it draws triangles; a GPU draws a
     // whole batch of triangles in one call faster than one copy per quad.
     bool copyRects_ = false;
+    bool vsync_ = false;
     int targetW_ = 0, targetH_ = 0;
     int frameW_ = 0, frameH_ = 0;
     Letterbox box_;

@@ -177,6 +177,7 @@ protected:
         FileLookup::instance().setRoot(root);
         audio.setDevice(nullptr);
         audio.stopMusic();
+        audio.resumeAll();
         audio.takeEffects();
         audio.setMusicVolume(1);
         audio.setEffectsVolume(1);
@@ -260,3 +261,18 @@ TEST_F(AudioTest, VolumesAreKeptAndClamped) {
 }
 
 }  // namespace
+
+TEST_F(AudioTest, ADeviceThatOpensLateTakesOverTheMusicAndThePause) {
+    // The window opens its sound device after the first frame: the splash has started its music.
+    audio.playMusic("Crash.mp3", false);
+    audio.pauseAll();
+    audio.setDevice(&device);
+    const std::string path = *FileLookup::instance().resolve("Crash.mp3");
+    EXPECT_EQ(device.calls, (std::vector<std::string>{"music " + path, "pauseAll"}));
+    audio.setDevice(nullptr);
+    audio.resumeAll();
+    audio.stopMusic();
+    RecordingDevice later;
+    audio.setDevice(&later);
+    EXPECT_TRUE(later.calls.empty()) << "nothing playing, nothing paused";
+}

@@ -1,0 +1,59 @@
+#include "FramePacer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <thread>
+
+#include "base/Log.h"
+
+namespace eng {
+
+FramePacer::FramePacer(double interval, bool vsync, uint64_t ticksPerSecond)
+    : interval_(interval > 0 ? interval : 1.0 / 60), vsync_(vsync), freq_(ticksPerSecond ? ticksPerSecond : 1) {}
+
+uint64_t FramePacer::now() const { return SDL_GetPerformanceCounter(); }
+
+void FramePacer::setInterval(double seconds) {
+    if (seconds <= 0 || seconds == interval_) return;
+    interval_ = seconds;
+    deadline_ = 0;
+}
+
+void FramePacer::waitUntil(uint64_t deadline) const {
+    // Sleep to within a little of the deadline (the system's sleep overshoots), then yield the
+    // rest: frames land on their deadline without spinning a core for a whole frame.
+    const uint64_t margin = freq_ / 1000 * 2;
+    for (uint64_t t = now(); t < deadline; t = now()) {
+        if (deadline - t > margin) SDL_Delay(Uint32((deadline - t - margin) * 1000 / freq_));
+        else std::this_thread::yield();
+    }
+}
+
+void FramePacer::afterPresent() {
+    const uint64_t t = now();
+    if (vsync_ && int(probe_.size()) < kProbeFrames) {
+        if (lastPresent_) probe_.push_back(double(t - lastPresent_) / double(freq_));
+        lastPresent_ = t;
+        if (int(probe_.size()) == kProbeFrames) {
+            std::vector<double> sorted = probe_;
+            std::sort(sorted.begin(), sorted.end());
+            const double median = sorted[sorted.size() / 2];
+            // A display at 60 Hz or slower waits at least most of a frame per present.
+            if (median < interval_ * 0.7) {
+                ENG_LOG("vsync does not pace this display (%.1f ms a present): frames follow the clock",
+                        median * 1000);
+                vsync_ = false;
+                deadline_ = 0;
+            }
+        }
+        if (vsync_) return;
+    }
+    if (vsync_) return;
+    const uint64_t step = uint64_t(interval_ * double(freq_));
+    if (deadline_ == 0 || t > deadline_ + step) deadline_ = t;  // first frame, or fell behind
+    deadline_ += step;
+    waitUntil(deadline_);
+}
+
+}  // namespace eng

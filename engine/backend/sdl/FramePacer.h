@@ -1,0 +1,39 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+namespace eng {
+
+/// Keeps the window's frames on the frame rate. With vsync the present waits for the display;
+/// without it (or where a renderer claims vsync and does not wait, as a virtual display does)
+/// frames follow a clock of fixed deadlines, start + n x interval: a late frame never shifts the
+/// ones after it, and a frame more than one interval late starts the count afresh instead of
+/// rushing to catch up.
+class FramePacer {
+public:
+    using Clock = uint64_t;  // counter ticks
+
+    FramePacer(double interval, bool vsync, uint64_t ticksPerSecond);
+
+    /// After each present: waits until the next frame is due (nothing when vsync paces).
+    void afterPresent();
+    /// Changes the frame rate (the game's animation interval); the count starts afresh.
+    void setInterval(double seconds);
+
+    bool vsyncPacing() const { return vsync_; }
+    /// Presents whose interval was measured to tell a working vsync from one that does not wait.
+    static constexpr int kProbeFrames = 30;
+
+private:
+    uint64_t now() const;
+    void waitUntil(uint64_t deadline) const;
+
+    double interval_;
+    bool vsync_;
+    uint64_t freq_;
+    uint64_t deadline_ = 0;
+    uint64_t lastPresent_ = 0;
+    std::vector<double> probe_;
+};
+
+}  // namespace eng
