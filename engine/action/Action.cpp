@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "action/ActionManager.h"
+#include "app/Director.h"
 #include "scene/Node.h"
 
 namespace eng {
@@ -24,6 +26,11 @@ void IntervalAction::step(float dt) {
     float t = duration_ <= 0 ? 1.0f : float(std::clamp(elapsed_ / duration_, 0.0, 1.0));
     if (isDone()) t = 1.0f;
     update(t);
+}
+
+void InstantAction::step(float dt) {
+    ActionManager::Moment moment(Director::instance().actions(), dt);
+    update(1);
 }
 
 void InstantAction::update(float) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -32,6 +33,14 @@ public:
 protected:
     Node* target_ = nullptr;
     int tag_ = -1;
+
+private:
+    friend class ActionManager;
+    // The action manager's marks: the frame it was started in (during a step) and the time that
+    // frame had left at that moment, and the last frame it was stepped in.
+    uint64_t startFrame_ = 0;
+    float startMoment_ = 0;
+    uint64_t steppedFrame_ = 0;
 };
 
 /// An action with a duration.
@@ -54,7 +63,8 @@ class InstantAction : public IntervalAction {
 public:
     InstantAction() : IntervalAction(0) {}
     void startWithTarget(Node* target) override { IntervalAction::startWithTarget(target); fired_ = false; }
-    void step(float) override { update(1); }
+    /// dt is the time the frame has left when the step fires; what it starts runs from then.
+    void step(float dt) override;
     bool isDone() const override { return fired_; }
     void update(float t) override;
 

@@ -112,6 +112,7 @@ void Director::applyPending() {
     while (!pending_.empty() && !fade_.active) {
         Pending p = std::move(pending_.front());
         pending_.erase(pending_.begin());
+        if (p.scene && sceneStartHook_) sceneStartHook_(p.scene.get());
         switch (p.change) {
             case Change::Run:
                 if (stack_.empty()) { stack_.push_back(p.scene); enter(p.scene.get()); }

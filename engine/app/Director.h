@@ -89,6 +89,9 @@ public:
     Scene* upcomingScene() const;
     bool isTransitioning() const { return fade_.active; }
     size_t sceneCount() const { return stack_.size(); }
+    /// Called with each scene that is about to start (run, replace, fade, push), before its first
+    /// frame: the game's chance to give every new scene something the engine does not know of.
+    void setSceneStartHook(std::function<void(Scene*)> hook) { sceneStartHook_ = std::move(hook); }
 
     // Frame loop.
     void stopLoop() { loopRunning_ = false; }
@@ -158,6 +161,7 @@ private:
     enum class Change { Run, Replace, Fade, Push, Pop };
     struct Pending { Change change; Ref<Scene> scene; float duration; };
     std::vector<Pending> pending_;
+    std::function<void(Scene*)> sceneStartHook_;
     struct Fade {
         bool active = false;
         Ref<Scene> out;

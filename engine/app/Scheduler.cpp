@@ -32,6 +32,7 @@ void Scheduler::schedule(Node* target, const std::string& key, Callback fn, floa
             t->useDelay = hasDelay;
             t->elapsed = 0;
             t->runs = 0;
+            t->held = false;
             t->generation = ++generation_;
             t->frame = frame_;
             return;
@@ -57,6 +58,10 @@ bool Scheduler::isScheduled(const Node* target, const std::string& key) const {
     return false;
 }
 
+void Scheduler::setTimerPaused(Node* target, const std::string& key, bool paused) {
+    for (auto& t : timers_) if (!t->dead && t->target == target && t->key == key) t->held = paused;
+}
+
 size_t Scheduler::timerCount() const {
     return size_t(std::count_if(timers_.begin(), timers_.end(), [](auto& t) { return !t->dead; }));
 }
@@ -73,7 +78,7 @@ void Scheduler::update(float dt) {
     const size_t timerCount = timers_.size();
     for (size_t i = 0; i < timerCount; ++i) {
         Timer* t = timers_[i].get();
-        if (t->dead || !live(t->target)) continue;
+        if (t->dead || t->held || !live(t->target)) continue;
         if (t->frame == frame_ && frame_ != 0) continue;  // scheduled during this frame
         t->elapsed += dt;
         while (!t->dead) {

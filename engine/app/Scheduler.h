@@ -23,6 +23,8 @@ public:
     void unschedule(Node* target, const std::string& key);
     void unscheduleAll(Node* target);
     bool isScheduled(const Node* target, const std::string& key) const;
+    /// Holds one timer where it stands (its progress kept) until it is let go again.
+    void setTimerPaused(Node* target, const std::string& key, bool paused);
 
     void update(float dt);
     size_t timerCount() const;
@@ -42,6 +44,7 @@ private:
         double elapsed = 0;
         unsigned runs = 0;
         bool dead = false;
+        bool held = false;
         uint64_t generation = 0;
         uint64_t frame = 0;  // frame in which it was (re)scheduled
     };

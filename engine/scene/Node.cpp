@@ -191,6 +191,7 @@ Action* Node::runAction(ActionPtr action) {
     actions_.push_back(std::move(action));
     raw->startWithTarget(this);
     Director::instance().actions().add(this);
+    Director::instance().actions().started(this, raw);
     return raw;
 }
 
@@ -237,6 +238,9 @@ void Node::unscheduleUpdate() { Director::instance().scheduler().unscheduleUpdat
 void Node::schedule(const std::string& key, std::function<void(float)> fn, float interval, unsigned repeat, float delay) {
     Director::instance().scheduler().schedule(this, key, std::move(fn), interval, repeat, delay, delay > 0);
 }
+
+void Node::pauseTimer(const std::string& key) { Director::instance().scheduler().setTimerPaused(this, key, true); }
+void Node::resumeTimer(const std::string& key) { Director::instance().scheduler().setTimerPaused(this, key, false); }
 
 void Node::scheduleOnce(const std::string& key, std::function<void(float)> fn, float delaySeconds) {
     Director::instance().scheduler().schedule(this, key, std::move(fn), 0, 0, delaySeconds, true);

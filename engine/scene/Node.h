@@ -129,6 +129,9 @@ public:
     void unschedule(const std::string& key);
     void unscheduleAll();
     bool isScheduled(const std::string& key) const;
+    /// Holds one of this node's timers where it stands, and lets it run on again.
+    void pauseTimer(const std::string& key);
+    void resumeTimer(const std::string& key);
 
     /// Freezes this node's actions, timers and listeners (not its children's).
     void pause();

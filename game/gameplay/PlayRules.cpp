@@ -1,5 +1,6 @@
 #include "gameplay/PlayRules.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace play {
@@ -95,6 +96,29 @@ int autoPathHeading(float rotation) {
 // The right edge is the screen's edge: planes still wholly off screen there (entering from the right)
 // must not warn or crash before the player can see or touch them.
 eng::Rect fieldRect(float rx, float ry) { return {100 * rx, 100 * ry, 540 * rx, 1000 * ry}; }
+
+bool centreInField(eng::Vec2 c, const eng::Rect& f) {
+    return c.x >= f.minX() && c.x <= f.maxX() && c.y >= f.minY() && c.y <= f.maxY();
+}
+
+bool segmentTouchesRect(eng::Vec2 a, eng::Vec2 b, const eng::Rect& r) {
+    // Clip the stretch against the four sides in turn (Liang-Barsky).
+    double t0 = 0, t1 = 1;
+    const double dx = double(b.x) - a.x, dy = double(b.y) - a.y;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {double(a.x) - r.minX(), double(r.maxX()) - a.x, double(a.y) - r.minY(), double(r.maxY()) - a.y};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0) return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0) t0 = std::max(t0, t);
+        else t1 = std::min(t1, t);
+        if (t0 > t1) return false;
+    }
+    return true;
+}
 
 eng::Rect proximityRect(eng::Vec2 p, eng::Size s, float f) {
     return {p.x - s.width, p.y - s.height, f * s.width, f * s.height};

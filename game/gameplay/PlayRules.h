@@ -68,6 +68,11 @@ int autoPathHeading(float rotation);
 
 /// Rectangle a plane must touch to count as inside the field (game-layer space).
 eng::Rect fieldRect(float rx, float ry);
+/// A plane counts as in the field for warnings and crashes when its centre lies in the field
+/// rectangle (edges included): what the player can see of the field.
+bool centreInField(eng::Vec2 centre, const eng::Rect& field);
+/// Whether the stretch from a to b touches the rectangle (edges included).
+bool segmentTouchesRect(eng::Vec2 a, eng::Vec2 b, const eng::Rect& r);
 /// Warning (factor 1.5) and crash (factor 0.7) boxes around a plane.
 constexpr float kWarningFactor = 1.5f;
 constexpr float kCrashFactor = 0.7f;

@@ -34,6 +34,7 @@ public:
     static constexpr int kTagCoinFront = 2011;
     static constexpr int kTagCloud = 2121;
     static constexpr int kTagPathDotBase = 10000;  ///< times the plane number
+    static constexpr int kTagLeg = 7302;           ///< the action flying a plane's current leg
 
     // Plane states.
     static constexpr int kFree = 0, kLocked = 1, kLanding = 2, kLanded = 3;
@@ -81,7 +82,11 @@ private:
     eng::Sprite* makePathDot(int n, eng::Vec2 at, int z);
     void parkPen();
     void stopPlane(int n);
-    bool lockOntoRunway(int s);
+    /// Locks plane s onto its runway when the line reaches the target: the pen, the finger's
+    /// point or the stretch from the pen to it. Returns whether it locked.
+    bool lockOntoRunway(int s, eng::Vec2 fieldPoint);
+    /// A plane waiting at the end of its line goes on along what was added.
+    void resumeWaitingPlane(int s);
     void landPlane(int n, eng::Sprite* plane);
     void crash(int i);
     void giveAutomaticPath(int i, eng::Sprite* plane);
@@ -131,6 +136,9 @@ public:
     eng::ParticleSystem* crashBurst = nullptr;
     std::vector<eng::Vec2> paths[kPlaneSlots];
     eng::Sprite* pen = nullptr;
+    /// The plane has flown every point drawn so far while the finger still draws: it goes on
+    /// with the next point the finger adds.
+    bool waitingForLine[kPlaneSlots] = {};
 
     // ==== result, pause, continue popups ====================================================
     // Opened by the level's end, the pause button and the failed result; the code that runs them

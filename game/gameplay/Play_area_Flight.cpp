@@ -1,4 +1,5 @@
 // A plane flying its path leg by leg, the start of its landing and the landing itself.
+#include <algorithm>
 #include <cstdio>
 
 #include "action/Action.h"
@@ -26,7 +27,9 @@ void Play_area::move_ball(int n, Sprite* plane) {
 
     if (i < count) {
         // Landing start: five points before the runway's approach.
-        if (planeState[n] == kLocked && i == count - (guideDotCount[k] + play::kLandingLead)) {
+        // A line locked so late that the plane is already past that point lands from its next
+        // leg: it must never fly over its runway at full size and on off the screen.
+        if (planeState[n] == kLocked && i >= count - (guideDotCount[k] + play::kLandingLead)) {
             planeState[n] = kLanding;
             if (plane->name() == "Second" && (k == 1 || k == 3)) {
                 plane->setName("DK");
@@ -38,13 +41,19 @@ void Play_area::move_ball(int n, Sprite* plane) {
         const float d = previousPoint[n].distance(to);
         plane->runAction(sequence(moveTo(d * play::secondsPerUnit(k), to), callFunc([this, n, plane] {
                                       move_ball(n, plane);
-                                  })));
+                                  })))->setTag(kTagLeg);
         rotateNodeToPoint(to, previousPoint[n], d, plane);
         previousPoint[n] = to;
         return;
     }
 
-    // The end of the path.
+    // The end of the path. While the finger that draws it is still down, the plane holds at its
+    // last point and goes on with the next one the finger adds (never frozen with a dead line).
+    if (selectedPlane == n && planeState[n] == kFree) {
+        pathIndex[n] = std::max(0, count - 1);
+        waitingForLine[n] = true;
+        return;
+    }
     moveCount[n] = 0;
     if (pathLayers[n]) {
         pathLayers[n]->removeFromParent();

@@ -65,6 +65,7 @@ void Play_area::onTouchesBegan(const std::vector<Touch*>& touches) {
 
         Audio::instance().playEffect("thread in button.mp3");
         planeState[n] = kFree;
+        waitingForLine[n] = false;
         selectedPlane = n;
         moveCount[n] = 0;
         pathIndex[n] = 0;
@@ -86,12 +87,17 @@ void Play_area::onTouchesBegan(const std::vector<Touch*>& touches) {
     }
 }
 
-bool Play_area::lockOntoRunway(int s) {
+bool Play_area::lockOntoRunway(int s, Vec2 fieldPoint) {
     Sprite* plane = planes[s];
     const int k = plane->tag();
     Sprite* target = runwayDots[k][0];
     if (!target || planeState[s] != kFree) return false;
-    if (!pen->boundingBox().intersects(target->boundingBox())) return false;
+    // The pen trails the finger by up to a dot's spacing: a line that ends on the target, or
+    // crosses it between two dots, reaches it as much as one whose pen lands on it.
+    const Rect box = target->boundingBox();
+    const bool reached = pen->boundingBox().intersects(box) || box.containsPoint(fieldPoint) ||
+                         play::segmentTouchesRect(pen->position(), fieldPoint, box);
+    if (!reached) return false;
 
     parkPen();
     planeState[s] = kLocked;
@@ -109,7 +115,14 @@ bool Play_area::lockOntoRunway(int s) {
         if (pathLayers[s]) makePathDot(s, point, 5);
     }
     selectedPlane = 0;
+    resumeWaitingPlane(s);
     return true;
+}
+
+void Play_area::resumeWaitingPlane(int s) {
+    if (!waitingForLine[s]) return;
+    waitingForLine[s] = false;
+    move_ball(s, planes[s]);
 }
 
 void Play_area::onTouchesMoved(const std::vector<Touch*>& touches) {
@@ -118,13 +131,14 @@ void Play_area::onTouchesMoved(const std::vector<Touch*>& touches) {
     if (s <= 0 || s >= kPlaneSlots || !planes[s]) return;
     if (paths[s].size() > kMaxDrawnPath) return;
 
-    if (lockOntoRunway(s)) return;
-
     const Vec2 fieldPoint = gameLayer->convertToNodeSpace(lastTouchWorld(touches));
+    if (lockOntoRunway(s, fieldPoint)) return;
+
     if (pathLayers[s]) updateDots(fieldPoint, planes[s], s);
     moveCount[s] += 1;
     paths[s].push_back({layout::rx() * fieldPoint.x, layout::ry() * fieldPoint.y});
     if (moveCount[s] == 3) move_ball(s, planes[s]);
+    else resumeWaitingPlane(s);
 }
 
 void Play_area::updateDots(Vec2 point, Sprite* plane, int n) {
@@ -148,10 +162,16 @@ void Play_area::onTouchesEnded(const std::vector<Touch*>& touches) {
     parkPen();
     if (!isReviewRunning) {
         const int s = selectedPlane;
-        if (s > 0 && s < kPlaneSlots && pathLayers[s] && moveCount[s] < 3) {
-            pathLayers[s]->removeFromParent();
+        // A tap or a very short drag leaves no line; nor does a line the plane has already flown
+        // to its end: either way the plane goes on by itself on the next frame.
+        const bool flying = s > 0 && s < kPlaneSlots && planes[s] && planes[s]->getActionByTag(kTagLeg);
+        if (s > 0 && s < kPlaneSlots && planes[s] && planeState[s] != kLanding &&
+            ((pathLayers[s] && moveCount[s] < 3) || (!paths[s].empty() && !flying))) {
+            waitingForLine[s] = false;
+            if (pathLayers[s]) pathLayers[s]->removeFromParent();
             pathLayers[s] = nullptr;
             pathIndex[s] = 0;
+            moveCount[s] = 0;
             paths[s].clear();
         }
     }

@@ -104,10 +104,13 @@ void Play_area::Pause_Popup_Create() {
             shade->runAction(sequence(delay(0.7f), removeSelf()));
         }
         resumeNodeAndDescendants(gameLayer);
+        resumeTimer("Plane_Create");
         return;
     }
 
     pausePopupOpen = true;
+    // The spawner waits with the field and goes on with the time it had left.
+    pauseTimer("Plane_Create");
     isPoppupOpen = true;
     // The first pause of a level and every third one after it offer an interstitial.
     if (pauseAdCounter == 2) {

@@ -95,6 +95,9 @@ void Play_area::giveAutomaticPath(int i, Sprite* plane) {
 }
 
 void Play_area::update(float) {
+    // A pause holds the whole field: no plane moves, so nothing may warn, crash or be given a
+    // new course until play resumes exactly where it stood.
+    if (pausePopupOpen) return;
     crashedThisFrame_ = false;
     const int last = std::min(planeTotal, kPlaneSlots - 1);
     const float rx = layout::rx(), ry = layout::ry();
@@ -102,12 +105,16 @@ void Play_area::update(float) {
 
     // Positions and sizes do not change during the pass (planes move in their actions), so the
     // boxes are measured once per frame.
-    std::array<bool, kPlaneSlots> inField{};
+    // A plane has entered the field once its box touches it; it warns and crashes only while its
+    // centre is inside, where the player sees it (a turned sprite's upright box reaches far
+    // beyond the plane itself).
+    std::array<bool, kPlaneSlots> entered{}, inField{};
     std::array<Rect, kPlaneSlots> warnBox{}, crashBox{};
     for (int i = 1; i <= last; ++i) {
         Sprite* p = planes[i];
         if (!p) continue;
-        inField[size_t(i)] = p->boundingBox().intersects(field);
+        entered[size_t(i)] = p->boundingBox().intersects(field);
+        inField[size_t(i)] = play::centreInField(p->position(), field);
         warnBox[size_t(i)] = play::proximityRect(p->position(), p->contentSize(), play::kWarningFactor);
         crashBox[size_t(i)] = play::proximityRect(p->position(), p->contentSize(), play::kCrashFactor);
     }
@@ -154,7 +161,7 @@ void Play_area::update(float) {
         }
 
         // 3. Field entry.
-        if (plane && inField[size_t(i)] && plane->name() == "First") plane->setName("Second");
+        if (plane && entered[size_t(i)] && plane->name() == "First") plane->setName("Second");
 
         // 4. Warnings and crashes against every other plane.
         Sprite* mi = warningMarkers[i];
@@ -196,6 +203,7 @@ void Play_area::update(float) {
             plane->setName("First");
             pathIndex[i] = 0;
             paths[i].clear();
+            waitingForLine[i] = false;
         }
     }
 }

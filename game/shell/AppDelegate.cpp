@@ -183,6 +183,12 @@ bool AppDelegate::didFinishLaunching() {
     // Everything the launch stores is one commit: a launch cut short leaves the store as it was.
     prefs::Batch launch;
     prefs::storeFloat(keys::AdScaleRatio, 1.0f);
+    // While a banner shows, every scene that starts later is squeezed above it too, as the one
+    // running when the banner came was: otherwise the banner covers the bottom of the new screen.
+    eng::Director::instance().setSceneStartHook([](eng::Scene* scene) {
+        const float ratio = store().getFloat(keys::AdScaleRatio);
+        if (ratio > 0 && ratio < 1) scene->setScale(1.0f, ratio);
+    });
 
     seedFirstLaunch();
 

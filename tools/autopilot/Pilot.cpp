@@ -664,18 +664,27 @@ LevelOutcome Pilot::play(Play_area* area, int level) {
     if (outcome_.timedOut) {
         outcome_.note = "not finished in " + std::to_string(int(settings_.timeLimit)) + " s";
     } else if (!outcome_.won) {
-        // The field froze at the crash: name the pair.
+        // The field froze at the crash: name the pair the game's own test caught (both in the
+        // field, both warning, crash boxes meeting).
         const int last = std::min(area->planeTotal, Play_area::kPlaneSlots - 1);
+        const eng::Rect field = play::fieldRect(1, 1);
         char buf[160] = "crash";
-        for (int i = 1; i <= last; ++i)
-            for (int j = i + 1; j <= last; ++j) {
+        bool named = false;
+        for (int i = 1; i <= last && !named; ++i)
+            for (int j = i + 1; j <= last && !named; ++j) {
                 eng::Sprite *a = area->planes[i], *b = area->planes[j];
                 if (!a || !b || area->planeState[i] >= Play_area::kLanding || area->planeState[j] >= Play_area::kLanding)
                     continue;
+                eng::Sprite *ma = area->warningMarkers[i], *mb = area->warningMarkers[j];
+                if (!ma || !mb || !ma->isVisible() || !mb->isVisible()) continue;
                 const Vec2 pa = a->position(), pb = b->position();
-                if (std::fabs(pa.x - pb.x) <= 63 && std::fabs(pa.y - pb.y) <= 63)
-                    std::snprintf(buf, sizeof buf, "crash of planes %d (kind %d) and %d (kind %d) at (%.0f, %.0f)", i,
-                                  a->tag(), j, b->tag(), double(pa.x + pb.x) / 2, double(pa.y + pb.y) / 2);
+                if (!play::centreInField(pa, field) || !play::centreInField(pb, field)) continue;
+                const eng::Rect ca = play::proximityRect(pa, a->contentSize(), play::kCrashFactor);
+                const eng::Rect cb = play::proximityRect(pb, b->contentSize(), play::kCrashFactor);
+                if (!ca.intersects(cb)) continue;
+                named = true;
+                std::snprintf(buf, sizeof buf, "crash of planes %d (kind %d) and %d (kind %d) at (%.0f, %.0f)", i,
+                              a->tag(), j, b->tag(), double(pa.x + pb.x) / 2, double(pa.y + pb.y) / 2);
             }
         outcome_.note = buf;
     }

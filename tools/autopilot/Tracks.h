@@ -35,14 +35,15 @@ struct Separation {
     /// The crash boxes of two 90-point planes meet when both offsets are at most 63 points.
     float crash = 63;
     float margin = 24;
-    /// How far outside the field rectangle a plane's centre can be while its box still touches it.
-    float reach = 58;
+    /// How far outside the field rectangle a plane's centre can be and still count: planes warn
+    /// and crash only with their centres inside it.
+    float reach = 0;
     /// Field rectangle (game-layer space), the game's own.
     eng::Rect field = play::fieldRect(1, 1);
 
     bool inField(eng::Vec2 c) const {
-        return c.x > field.minX() - reach && c.x < field.maxX() + reach && c.y > field.minY() - reach &&
-               c.y < field.maxY() + reach;
+        return c.x >= field.minX() - reach && c.x <= field.maxX() + reach && c.y >= field.minY() - reach &&
+               c.y <= field.maxY() + reach;
     }
     bool tooClose(eng::Vec2 a, eng::Vec2 b) const;
 };

@@ -154,22 +154,44 @@ def record_landing(build):
 
 
 def record_waves(build):
+    # Nothing steers the other planes, so a line can lead into a crash; then the recording is
+    # made again, each time waiting a little longer before the first line.
+    for attempt in range(8):
+        try:
+            return record_waves_once(build, attempt)
+        except SystemExit as e:
+            print("waves, attempt %d: %s" % (attempt + 1, e))
+    raise SystemExit("waves: no attempt got four landings")
+
+
+def record_waves_once(build, attempt):
     g = Game(build)
     g.send("play 11")
     g.note("Level 11 of the fixture file: twelve planes on one runway.")
     g.note("The first plane at 1 s, then the first timer: up to 8 more, 2 s apart.")
-    for n in range(1, 5):
-        p = g.wait_until(lambda planes, t, c: next((x for x in planes if inside(x, 20)), None))
-        _, targets, _ = g.field()
-        g.note("Landing %d: a line from a plane in the field onto the runway." % n)
-        g.draw(p["world"], targets[1]["world"], beyond=90)
-        g.check("find type=Label text=\"%d / 12\"" % (n - 1), "nodes.# == 1")
-        want = "%d / 12" % n
+    if attempt:
+        g.send("frames %d" % (attempt * 20))
+    def failed():
+        return bool(g.send("find type=Label text=FAILED", record=False)[0]["nodes"])
 
-        def counted(planes, t, c, want=want):
-            nodes = g.send("find type=Label text=\"%s\"" % want, record=False)[0]["nodes"]
-            return bool(nodes)
-        g.wait_until(counted)
+    def ready(planes, t, c):
+        if failed():
+            raise SystemExit("crashed")
+        return next((x for x in planes if inside(x, 20)), None)
+
+    # A line for each plane as it comes into the field, without waiting for the one before to
+    # land: fewer planes fly about on their own.
+    for n in range(1, 5):
+        p = g.wait_until(ready)
+        _, targets, _ = g.field()
+        g.note("Line %d: from a plane in the field onto the runway." % n)
+        g.draw(p["world"], targets[1]["world"], beyond=90)
+
+    def counted(planes, t, c):
+        if failed():
+            raise SystemExit("crashed")
+        return bool(g.send("find type=Label text=\"4 / 12\"", record=False)[0]["nodes"])
+    g.wait_until(counted)
     planes, _, _ = g.field()
     made = len(planes)
     g.note("The fourth landing restarts the spawner: 9 runs, 2 s apart, the first 2 s from now.")
@@ -201,8 +223,6 @@ def record_crash(build):
     planes, _, _ = g.field()
     b2 = min(planes, key=lambda x: math.dist(x["world"], b["world"]))
     g.draw(b2["world"], a["world"], beyond=60)
-    g.send("audio")
-    g.send("log")
 
     def frozen(planes, t, c):
         nodes = g.look()

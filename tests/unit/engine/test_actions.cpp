@@ -1,4 +1,5 @@
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "EngineFixture.h"
@@ -32,6 +33,35 @@ TEST_F(ActionTest, SequenceRunsStepsInOrderAndInstantStepsInTheFrameTheStepBefor
     EXPECT_EQ(log[2], std::make_pair(3, 90));
     EXPECT_FLOAT_EQ(n->position().x, 100);
     EXPECT_EQ(n->numberOfRunningActions(), 0);
+}
+
+TEST_F(ActionTest, AnActionStartedByACallBackRunsFromTheMomentTheCallBackRan) {
+    // A node driven leg by leg: each 1/130 s leg's call-back starts the next one, on itself and on
+    // a node made in the call-back. After 1 s exactly 130 legs are done, at either frame rate.
+    for (float dt : {1.0f / 60, 1.0f / 30}) {
+        Node* n = node();
+        int legs = 0;
+        Node* follower = nullptr;
+        std::function<void()> leg = [&] {
+            ++legs;
+            n->runAction(sequence(moveBy(1.0f / 130, {1, 0}), callFunc([&] { leg(); })));
+            if (legs == 66) {  // leg 66 begins at 65/130 s
+                // Made half way through: it must move for exactly the rest of the second.
+                follower = Node::create();
+                scene->addChild(follower);
+                follower->runAction(moveBy(1.0f, {100, 0}));
+            }
+        };
+        n->runAction(callFunc([&] { leg(); }));
+        const int count = int(std::lround(1 / dt));
+        for (int f = 0; f < count; ++f) Director::instance().tick(dt);
+        EXPECT_EQ(legs, 131) << "legs begun in 1 s at " << 1 / dt << " frames a second";
+        EXPECT_NEAR(n->position().x, 130, 0.05);
+        ASSERT_NE(follower, nullptr);
+        EXPECT_NEAR(follower->position().x, 50, 0.05);
+        n->stopAllActions();
+        follower->stopAllActions();
+    }
 }
 
 TEST_F(ActionTest, SpawnLastsForItsLongestStep) {

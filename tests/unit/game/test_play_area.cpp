@@ -208,6 +208,32 @@ TEST_F(PlayAreaTest, TheFourthLandingOfTwelveRestartsTheSpawnerForNineRuns) {
     EXPECT_TRUE(seen[1] && seen[2] && seen[3]) << "three runways: all three kinds come";
 }
 
+TEST_F(PlayAreaTest, PlanesFlyAtExactlyTheirKindsSpeedWhateverTheLegsAndTheFrameRate) {
+    start(4);
+    seconds(1);
+    ASSERT_EQ(area->spawnedCount, 1);
+    for (int kind = 1; kind <= 3; ++kind) {
+        for (float leg : {1.0f, 3.0f, 200.0f}) {
+            for (int fps : {60, 30}) {
+                const Vec2 from{40, 300};
+                place(1, from, 90);
+                area->planes[1]->setTag(kind);
+                area->planeState[1] = Play_area::kFree;
+                area->previousPoint[1] = from;
+                for (int i = 0; i <= int(600 / leg) + 1; ++i) area->paths[1].push_back(from + Vec2{leg * float(i), 0});
+                area->move_ball(1, area->planes[1]);
+                const int n = fps * 2;
+                for (int f = 0; f < n; ++f) eng::Director::instance().tick(1.0f / float(fps));
+                const double expected = 2.0 / double(play::secondsPerUnit(kind));
+                const double flown = double(area->planes[1]->position().x - from.x);
+                EXPECT_NEAR(flown, expected, expected * 0.005)
+                    << "kind " << kind << ", legs of " << leg << ", " << fps << " frames a second";
+                EXPECT_NEAR(area->planes[1]->position().y, from.y, 0.01);
+            }
+        }
+    }
+}
+
 TEST_F(PlayAreaTest, DrawingOntoTheRunwayTargetLocksThePlaneAndItLands) {
     start(4);
     seconds(1);
