@@ -8,7 +8,7 @@
 
 namespace screens {
 
-eng::Sprite* makeLevelCircle(int level) {
+eng::Sprite* makeLevelCircle(int level, CircleState state) {
     auto* circle = eng::Sprite::create("Level_Cercal.png");
     circle->setTag(level_route::pageOf(level));
     // Three digits need a smaller size to fit the ring.
@@ -17,6 +17,17 @@ eng::Sprite* makeLevelCircle(int level) {
     eng::Size s = circle->contentSize();
     number->setPosition(s.width * 0.5f, s.height / 2.25f);
     circle->addChild(number);
+    if (state == CircleState::Locked) {
+        // Faded and greyed: still readable, plainly not open yet.
+        circle->setColor({196, 204, 218});
+        circle->setOpacity(150);
+        number->setColor({236, 238, 242});
+    } else if (state == CircleState::Done) {
+        auto* badge = eng::Sprite::create("Level_Done_Badge.png");
+        badge->setName("Level_Done_Badge");
+        badge->setPosition(s.width * 0.86f, s.height * 0.84f);
+        circle->addChild(badge, 1);
+    }
     return circle;
 }
 

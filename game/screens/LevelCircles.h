@@ -4,7 +4,14 @@ namespace eng { class Sprite; }
 
 namespace screens {
 
+/// How a circle shows where the player stands on the route.
+enum class CircleState {
+    Done,    ///< completed: a green badge with a tick
+    Next,    ///< the one to play: as drawn
+    Locked,  ///< not reached yet: dimmed
+};
+
 /// "Level_Cercal.png" with its number, tagged with its page.
-eng::Sprite* makeLevelCircle(int level);
+eng::Sprite* makeLevelCircle(int level, CircleState state);
 
 }  // namespace screens

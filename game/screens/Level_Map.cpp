@@ -41,13 +41,18 @@ bool Level_Map::init() {
     const float x = layout::screenPoint(310, 0).x;
     scrollS_ = route::firstMapScroll(next_);
 
+    // The ring pulses behind the next level's circle, in its page: a halo that never covers the
+    // number. The page's picture is already at the layout scale.
     ring_ = eng::Sprite::create("Level_Cercal.png");
+    ring_->setName("Level_Ring");
     ring_->setColor({0, 255, 0});
-    ring_->setScale(1.1f * L);
-    addChild(ring_, 10);
+    ring_->setScale(1.1f);
+    eng::Sprite* nextCircle = circle(next_);
+    nextCircle->parent()->addChild(ring_, nextCircle->localZOrder() - 1);
+    ring_->setPosition(nextCircle->position());
     ring_->runAction(eng::repeatForever(eng::sequence(
-        eng::spawn(eng::scaleTo(1.0f, 1.5f * L), eng::fadeTo(1.0f, 0)), eng::delay(0.3f), eng::callFunc([this, L] {
-            ring_->setScale(1.1f * L);
+        eng::spawn(eng::scaleTo(1.0f, 1.5f), eng::fadeTo(1.0f, 0)), eng::delay(0.3f), eng::callFunc([this] {
+            ring_->setScale(1.1f);
             ring_->setOpacity(255);
         }))));
 
@@ -57,10 +62,8 @@ bool Level_Map::init() {
     if (next_ == 1) {
         // Nothing won yet: the plane waits below the screen.
         plane_->setPosition(x, -100);
-        ring_->setPosition(x, route::worldY(1));
     } else {
         plane_->setPosition(x, route::worldY(next_ - 1) - 20 - scrollS_);
-        ring_->setPosition(x, route::worldY(next_) - scrollS_);
     }
 
     particle_ = eng::ParticleSystem::create("Play_Btn.plist");
@@ -92,7 +95,10 @@ void Level_Map::buildRoute() {
     }
     // The circles hang in their page's picture; its left edge lies 130 left of the game area.
     for (int k = 1; k <= route::kLevelCount; ++k) {
-        eng::Sprite* circle = screens::makeLevelCircle(k);
+        const auto state = k < next_    ? screens::CircleState::Done
+                           : k == next_ ? screens::CircleState::Next
+                                        : screens::CircleState::Locked;
+        eng::Sprite* circle = screens::makeLevelCircle(k, state);
         circle->setPosition(310 * layout::rx() + 130, route::heightInPage(k) * layout::ry());
         pages_[size_t(route::pageOf(k) - 1)]->addChild(circle, 10, route::pageOf(k));
         circles_[size_t(k - 1)] = circle;
@@ -105,12 +111,13 @@ void Level_Map::onTouchEnded(const std::vector<eng::Touch*>& touches) {
     const Vec2 p = ui::touchInNode(this, touches[0]->location());
 
     if (homeTapped(p)) return;
-    if (ring_->isVisible() && ring_->boundingBox().containsPoint(p)) {
+    const Vec2 inPage = ring_->parent()->convertToNodeSpace(convertToWorldSpace(p));
+    if (ring_->isVisible() && ring_->boundingBox().containsPoint(inPage)) {
         setToucheOff(5.0f);
         eng::Audio::instance().playEffect("level_Btn.mp3");
         ring_->setVisible(false);
         circle(next_)->runAction(ui::pressEffect());
-        particle_->setPosition(ring_->position());
+        particle_->setPosition(convertToNodeSpace(ring_->parent()->convertToWorldSpace(ring_->position())));
         particle_->resetSystem();
         Plane_effect();
     }

@@ -103,7 +103,8 @@ void Level_Map1::buildRoute() {
     }
     const float x = layout::screenPoint(310, 0).x;
     for (int k = 1; k <= route::kLevelCount; ++k) {
-        eng::Sprite* c = screens::makeLevelCircle(k);
+        // Free choice opens once the whole route is flown: every level has been completed.
+        eng::Sprite* c = screens::makeLevelCircle(k, screens::CircleState::Done);
         c->setPosition(x, route::worldY(k));
         content->addChild(c, 10, route::pageOf(k));
         circles_[size_t(k - 1)] = c;

@@ -471,8 +471,7 @@ async function run(url) {
   });
 
   await step('the ring on level 1 starts level 1', async () => {
-    const rings = (await cmd('find image=Level_Cercal.png')).nodes;
-    const ring = rings[rings.length - 1];
+    const ring = (await cmd('find name=Level_Ring')).nodes[0];
     if (!ring || ring.color.join(',') !== '0,255,0') throw new Error('no green ring on the map');
     await tap(ring.world);
     await onScene('Play_area', 15000);
