@@ -24,11 +24,33 @@ std::vector<float> dilate(const std::vector<float>& a, int w, int h, float r) {
             const float weight = std::clamp(r + 0.5f - std::sqrt(float(dx * dx + dy * dy)), 0.0f, 1.0f);
             if (weight > 0) taps.push_back({dx, dy, weight});
         }
+    // Heaviest taps first: inside a glyph the first tap already gives full coverage.
+    std::stable_sort(taps.begin(), taps.end(), [](const Tap& x, const Tap& y) { return x.weight > y.weight; });
+    // Where no glyph lies within k pixels the result is 0 without looking: most of a label's
+    // box is the space between and around its letters. near[y][x]: any coverage in the
+    // (2k+1)-square around, from a row pass and a column pass.
+    std::vector<uint8_t> rowNear(a.size(), 0), nearby(a.size(), 0);
+    for (int y = 0; y < h; ++y) {
+        int last = -1 - k;  // last x with coverage
+        for (int x = 0; x < w + k; ++x) {
+            if (x < w && a[size_t(y) * w + x] > 0) last = x;
+            if (x - k >= 0 && x - k < w && x - last <= 2 * k) rowNear[size_t(y) * w + x - k] = 1;
+        }
+    }
+    for (int x = 0; x < w; ++x) {
+        int last = -1 - k;
+        for (int y = 0; y < h + k; ++y) {
+            if (y < h && rowNear[size_t(y) * w + x]) last = y;
+            if (y - k >= 0 && y - k < h && y - last <= 2 * k) nearby[size_t(y - k) * w + x] = 1;
+        }
+    }
     std::vector<float> out(a.size(), 0.0f);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
+            if (!nearby[size_t(y) * w + x]) continue;
             float best = 0;
             for (const Tap& t : taps) {
+                if (t.weight <= best) break;  // the taps left cannot do better
                 const int sx = x + t.dx, sy = y + t.dy;
                 if (sx < 0 || sy < 0 || sx >= w || sy >= h) continue;
                 best = std::max(best, a[size_t(sy) * w + sx] * t.weight);
