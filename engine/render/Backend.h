@@ -9,6 +9,11 @@
 namespace eng {
 
 /// Decoded RGBA8 pixels, rows top to bottom, not premultiplied.
+/// Images beyond this a side are refused (a broken or hostile file, or art no phone can take as
+/// one texture); placeholders are never made larger than kMaxPlaceholderSide a side.
+constexpr int kMaxImageSide = 4096;
+constexpr int kMaxPlaceholderSide = 256;
+
 struct Image {
     int width = 0, height = 0;
     std::vector<uint8_t> rgba;

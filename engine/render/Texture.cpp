@@ -103,11 +103,21 @@ bool TextureCache::probePng(const std::string& path, int& width, int& height) {
     if (n < 24 || std::memcmp(h, sig, 8) != 0 || std::memcmp(h + 12, "IHDR", 4) != 0) return false;
     width = int((h[16] << 24) | (h[17] << 16) | (h[18] << 8) | h[19]);
     height = int((h[20] << 24) | (h[21] << 16) | (h[22] << 8) | h[23]);
-    return width > 0 && height > 0 && width < 16384 && height < 16384;
+    return width > 0 && height > 0;
+}
+
+bool TextureCache::withinLimits(const std::string& name, int width, int height) {
+    if (width <= kMaxImageSide && height <= kMaxImageSide) return true;
+    ENG_LOG("image '%s' claims %d x %d pixels, more than the %d a side an image may have: refused",
+            name.c_str(), width, height, kMaxImageSide);
+    return false;
 }
 
 Image TextureCache::placeholderImage(int w, int h) {
-    // Magenta and white checks: impossible to mistake for real art.
+    // Magenta and white checks: impossible to mistake for real art. A refused image's claimed
+    // size is no size to allocate: the checks stretch over it.
+    w = std::clamp(w, 1, kMaxPlaceholderSide);
+    h = std::clamp(h, 1, kMaxPlaceholderSide);
     Image img;
     img.width = w;
     img.height = h;
@@ -210,7 +220,7 @@ void TextureCache::loadAtlas() {
         const std::string file = p["file"].get<std::string>();
         auto path = files.resolve(file);
         int w = 0, h = 0;
-        if (!path || !probePng(*path, w, h)) {
+        if (!path || !probePng(*path, w, h) || !withinLimits(file, w, h)) {
             ENG_LOG("atlas page '%s' is missing or unreadable: its images are looked for one by one", file.c_str());
             continue;
         }
@@ -249,18 +259,21 @@ std::shared_ptr<Texture> TextureCache::get(const std::string& name) {
     }
     auto path = FileLookup::instance().resolve(name);
     int w = 0, h = 0;
+    bool refused = false;  // said so already
     if (path && probePng(*path, w, h)) {
-        tex = std::make_shared<Texture>(name, *path, w, h, false);
+        refused = !withinLimits(name, w, h);
+        if (!refused) tex = std::make_shared<Texture>(name, *path, w, h, false);
     } else if (path) {
         // Not a PNG we can read the size of: decode it now to learn it.
         Image img;
         ImageCodec* codec = Director::instance().imageCodec();
         if (codec && codec->decode(*path, img) && img.valid()) {
-            tex = std::make_shared<Texture>(name, std::move(img));
+            refused = !withinLimits(name, img.width, img.height);
+            if (!refused) tex = std::make_shared<Texture>(name, std::move(img));
         }
     }
     if (!tex) {
-        ENG_LOG("missing image '%s': showing a placeholder", name.c_str());
+        if (!refused) ENG_LOG("missing image '%s': showing a placeholder", name.c_str());
         tex = std::make_shared<Texture>(name, "", 64, 64, true);
     }
     tex->markUsed();

@@ -83,6 +83,8 @@ public:
 
     /// Width and height from a PNG header without decoding it.
     static bool probePng(const std::string& path, int& width, int& height);
+    /// False, with a log line naming the image, beyond kMaxImageSide a side.
+    static bool withinLimits(const std::string& name, int width, int height);
     static Image placeholderImage(int w, int h);
 
     /// Atlas pages known under the current asset root (its "atlas.json"), and the pages holding

@@ -36,6 +36,8 @@ bool isRegularFile(const std::string& path) {
 
 }  // namespace
 
+bool FileLookup::isAssetName(const std::string& name) { return isSafeRelative(name); }
+
 FileLookup& FileLookup::instance() {
     static FileLookup lookup;
     return lookup;

@@ -32,6 +32,10 @@ public:
     /// Whole file contents, or nullopt (logs once per missing name).
     std::optional<std::string> readAll(const std::string& name) const;
 
+    /// A name a data file may give: relative, inside the asset root (no "..", no absolute path,
+    /// no NUL byte). Names read from level and particle files are checked with it.
+    static bool isAssetName(const std::string& name);
+
     /// Folder for the preference store, captures and local data (created here if absent).
     void setDataDir(const std::string& dir);
     const std::string& dataDir() const { return dataDir_; }

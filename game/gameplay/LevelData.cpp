@@ -7,6 +7,7 @@
 
 #include "base/Log.h"
 #include "base/TextNumber.h"
+#include "storage/FileLookup.h"
 #include "storage/PropertyList.h"
 
 namespace play {
@@ -164,6 +165,10 @@ LevelStatus readLevel(const eng::PlistValue& file, int level, LevelData& out) {
         const eng::PlistValue& name = o["Name"];
         if (name.isNone() || name.asString().empty()) {
             rd.problem(key, "missing \"Name\"; skipped");
+            continue;
+        }
+        if (!eng::FileLookup::isAssetName(name.asString())) {
+            rd.problem(key, "\"Name\" '" + name.asString() + "' is not a name under the assets; skipped");
             continue;
         }
         LevelObject obj;

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "base/Log.h"
+#include "render/Texture.h"
 
 namespace eng {
 
@@ -17,6 +18,10 @@ SdlImageCodec::SdlImageCodec() {
 SdlImageCodec::~SdlImageCodec() { IMG_Quit(); }
 
 bool SdlImageCodec::decode(const std::string& path, Image& out) {
+    // A header that claims a huge picture is not decoded at all: the decoder would allocate it.
+    int claimedW = 0, claimedH = 0;
+    if (TextureCache::probePng(path, claimedW, claimedH) && !TextureCache::withinLimits(path, claimedW, claimedH))
+        return false;
     SDL_Surface* loaded = IMG_Load(path.c_str());
     if (!loaded) {
         ENG_LOG("cannot decode image '%s': %s", path.c_str(), IMG_GetError());

@@ -20,8 +20,8 @@ namespace eng {
 
 namespace {
 
-// Art is at most a few thousand pixels a side; anything far beyond that is a broken file.
-constexpr int kMaxSide = 16384;
+// Art is at most a few thousand pixels a side; anything beyond that is a broken file.
+constexpr int kMaxSide = kMaxImageSide;
 
 bool readFile(const std::string& path, std::string& out) {
     std::ifstream in(path, std::ios::binary);

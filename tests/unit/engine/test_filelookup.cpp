@@ -10,6 +10,7 @@
 #include "TempDir.h"
 #include "audio/Audio.h"
 #include "base/Log.h"
+#include "scene/ParticleSystem.h"
 #include "storage/FileLookup.h"
 
 using eng::FileLookup;
@@ -113,6 +114,31 @@ TEST_F(FileLookupTest, NamesNeverLeaveTheRoot) {
     lookup.setSearchPaths({"../", "sounds"});
     EXPECT_FALSE(lookup.resolve("outside.txt").has_value());
     EXPECT_EQ(lookup.readAll("Shared.txt").value_or(""), "from sounds");
+}
+
+TEST_F(FileLookupTest, ParticleFilesCannotNameTexturesOutsideTheAssets) {
+    auto particles = [](const std::string& texture) {
+        return "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>texture</key><string>" + texture +
+               "</string><key>maxParticles</key><integer>10</integer></dict></plist>";
+    };
+    put(root + "/particles/abs.plist", particles(tmp.file("outside.txt")));
+    put(root + "/particles/up.plist", particles("../outside.txt"));
+    put(root + "/particles/fine.plist", particles("Plane_1.png"));
+    auto& files = FileLookup::instance();
+    files.setRoot(root);
+    eng::Log::takeLines();
+    for (const char* name : {"abs.plist", "up.plist"}) {
+        SCOPED_TRACE(name);
+        eng::ParticleSystem* p = eng::ParticleSystem::create(name);
+        EXPECT_EQ(p->config().texture, "");
+        EXPECT_EQ(p->config().maxParticles, 10);  // the effect itself still plays
+    }
+    EXPECT_EQ(countMentions(eng::Log::takeLines(), "is not a name under the assets: refused"), 2);
+    EXPECT_EQ(eng::ParticleSystem::create("fine.plist")->config().texture, "Plane_1.png");
+    eng::Object::drainPool();
+    EXPECT_FALSE(FileLookup::isAssetName("/etc/hostname"));
+    EXPECT_TRUE(FileLookup::isAssetName("images/Plane_1.png"));
+    files.setRoot("");
 }
 
 TEST_F(FileLookupTest, AMissingNameIsLoggedOnce) {

@@ -1,6 +1,7 @@
 // Images no node shows any more are unloaded, oldest first, once they hold more than the cache's
 // budget; an unloaded image draws again from its file. Images packed on atlas pages resolve by
 // their names, draw from their page in one batch, and keep the page only while one is shown.
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -44,7 +45,10 @@ public:
 
 class Device : public RenderDevice {
 public:
-    TextureId createTexture(const Image&) override { return TextureId(++created); }
+    TextureId createTexture(const Image& image) override {
+        largestSide = std::max({largestSide, image.width, image.height});
+        return TextureId(++created);
+    }
     void destroyTexture(TextureId id) override { destroyed.push_back(id); }
     void beginFrame(int, int, Color4B) override { draws.clear(); }
     void setClip(int, int, int, int) override {}
@@ -55,6 +59,7 @@ public:
     bool readPixels(Image&) override { return false; }
     uint64_t texturesCreated() const override { return created; }
     uint64_t created = 0;
+    int largestSide = 0;
     std::vector<TextureId> destroyed;
     struct Draw {
         TextureId texture;
@@ -208,4 +213,29 @@ TEST_F(AtlasTest, ABrokenManifestOrPageLeavesImagesToTheirFiles) {
         ASSERT_FALSE(lines.empty()) << c.manifest;
         EXPECT_NE(lines.front().find(c.log), std::string::npos) << lines.front();
     }
+}
+
+TEST_F(TextureCacheTest, ImagesBeyondTheSizeLimitAreRefusedAndPlaceholdersStaySmall) {
+    writePngHeader(dir.file("huge.png"), 100000, 100000);  // a header that lies, or a real monster
+    writePngHeader(dir.file("wide.png"), kMaxImageSide + 1, 8);
+    writePngHeader(dir.file("limit.png"), kMaxImageSide, 2);
+    Log::takeLines();
+    for (const char* name : {"huge.png", "wide.png"}) {
+        SCOPED_TRACE(name);
+        auto tex = Director::instance().textures().get(name);
+        EXPECT_TRUE(tex->isPlaceholder());
+        EXPECT_EQ(codec.decodes[name], 0) << "never handed to the decoder";
+        show(name);
+    }
+    EXPECT_FALSE(Director::instance().textures().get("limit.png")->isPlaceholder());
+    int refusals = 0;
+    for (const auto& l : Log::takeLines()) refusals += l.find("refused") != std::string::npos;
+    EXPECT_EQ(refusals, 2);
+    Director::instance().render(device);
+    EXPECT_LE(device.largestSide, kMaxPlaceholderSide);
+
+    // A placeholder for a file that claimed a size and then did not decode is small too.
+    Image stand = TextureCache::placeholderImage(30000, 30000);
+    EXPECT_EQ(stand.width, kMaxPlaceholderSide);
+    EXPECT_TRUE(stand.valid());
 }

@@ -1,3 +1,6 @@
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <map>
 #include <string>
 #include <variant>
@@ -196,6 +199,26 @@ TEST_F(Launch, APartlySeededStoreIsCompletedKeepingWhatItHas) {
     // A complete store launches without adding anything or saying so.
     launch();
     for (const auto& l : eng::Log::takeLines()) EXPECT_EQ(l.find("partly"), std::string::npos) << l;
+}
+
+TEST_F(Launch, AStoreThatCannotBeReadIsNeverSeededOver) {
+    // Something the game cannot read sits where the store should be (here a FIFO, which a plain
+    // open would wait on for ever): the game plays on in memory and leaves it alone.
+    ASSERT_EQ(mkfifo(storePath().c_str(), 0644), 0);
+    eng::Log::takeLines();
+    reopenStore();
+    launch();
+    EXPECT_TRUE(store().memoryOnly());
+    EXPECT_TRUE(isMusicOn);  // a playable first-launch state, in memory
+    EXPECT_EQ(Which_Level, 1);
+    struct stat st {};
+    ASSERT_EQ(lstat(storePath().c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    int mentions = 0;
+    for (const auto& l : eng::Log::takeLines()) mentions += l.find(storePath()) != std::string::npos;
+    EXPECT_EQ(mentions, 1);
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        EXPECT_EQ(entry.path().filename(), "preferences.json") << "nothing written beside it";
 }
 
 TEST_F(Launch, FreeChoiceModeStartsAtLevelOne) {

@@ -112,3 +112,26 @@ TEST(LevelData, MissingEntriesAndKeysNeverLeaveAnUnplayableLevel) {
     // Not a level file at all.
     EXPECT_EQ(readLevel(eng::PlistValue(), 1, d), LevelStatus::MissingEntry);
 }
+
+TEST(LevelData, ObjectNamesThatLeaveTheAssetsAreRefused) {
+    eng::Log::setEcho(false);
+    std::string error;
+    eng::PlistValue file = eng::parsePlist(R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><dict><key>Level_info_1</key><dict>
+  <key>Plane_Total</key><integer>2</integer><key>Plane</key><integer>1</integer><key>BG_INT</key><integer>1</integer>
+  <key>Object</key><dict>
+    <key>Obj_1</key><dict><key>Name</key><string>/etc/passwd</string><key>POSX</key><real>1</real><key>POSY</key><real>2</real></dict>
+    <key>Obj_2</key><dict><key>Name</key><string>../../secret.png</string><key>POSX</key><real>1</real><key>POSY</key><real>2</real></dict>
+    <key>Obj_3</key><dict><key>Name</key><string>Tree_1</string><key>POSX</key><real>3</real><key>POSY</key><real>4</real></dict>
+  </dict>
+</dict></dict></plist>)", &error);
+    ASSERT_TRUE(file.isDict()) << error;
+    logged();
+    LevelData d;
+    EXPECT_EQ(readLevel(file, 1, d), LevelStatus::Repaired);
+    ASSERT_EQ(d.objects.size(), 1u);
+    EXPECT_EQ(d.objects[0].name, "Tree_1");
+    std::vector<std::string> lines = logged();
+    EXPECT_TRUE(anyContains(lines, "Obj_1: \"Name\" '/etc/passwd' is not a name under the assets; skipped"));
+    EXPECT_TRUE(anyContains(lines, "Obj_2: \"Name\" '../../secret.png' is not a name under the assets; skipped"));
+}
