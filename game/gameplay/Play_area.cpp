@@ -2,6 +2,7 @@
 // and the timers that bring planes, clouds and coins.
 #include "gameplay/Play_area.h"
 #include "gameplay/Play_guidance.h"
+#include "gameplay/RunwayNumber.h"
 
 #include <cstdio>
 
@@ -127,13 +128,16 @@ void Play_area::extendFieldIntoBands() {
         copy->setName("FieldEdge");
         background->addChild(copy, -1);
     };
+    // Each copy reaches 2 pixels under the field's edge: mirrored, the overlap repeats the same
+    // rows, and no rounding of the two pictures' edges can leave a gap of clear colour between.
+    constexpr float kOverlap = 2;
     if (GameLayerPositionY > 0) {
-        edge(320, 568 + 1136, false, true);
-        edge(320, 568 - 1136, false, true);
+        edge(320, 568 + 1136 - kOverlap, false, true);
+        edge(320, 568 - 1136 + kOverlap, false, true);
     }
     if (GameLayerPositionX > 0) {
-        edge(320 - 640, 568, true, false);
-        edge(320 + 640, 568, true, false);
+        edge(320 - 640 + kOverlap, 568, true, false);
+        edge(320 + 640 - kOverlap, 568, true, false);
     }
 }
 
@@ -228,6 +232,7 @@ void Play_area::buildRunway(int r, const play::RunwayPlacement& p) {
     runway->setPosition(p.roadPos.x * rx, p.roadPos.y * ry);
     gameLayer->addChild(runway, 0);
     runways[r] = runway;
+    play::addUprightRunwayNumber(runway, r);
 
     hintRest[r] = {p.hintRest.x * rx, p.hintRest.y * ry};
     hintGlide[r] = {p.hintGlide.x * rx, p.hintGlide.y * ry};

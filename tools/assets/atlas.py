@@ -35,7 +35,8 @@ USES = [
     # The play field and its popups: one page, so a busy field is a few batches and the result
     # popup's art is decoded before the level ends.
     ("play", ["DOT.png", "Cloud.png", "Coin_play*.png", "PAUSE_BUTTON.png", "ROAD_*.png", "Road_Hint_*.png",
-              "Use_Plane_*.png", "Obj_*.png", "Particle_*.png", "Play_Popup.png", "Poup_*.png", "Line_Poup.png",
+              "Use_Plane_*.png", "Obj_*.png", "Particle_*.png", "Runway_Digit_*.png", "Play_Popup.png",
+              "Poup_*.png", "Line_Poup.png",
               "View_Btn_*.png", "View_Popup.png", "watch_reword_Popup.png", "Tutorial_Hand.png",
               "Arrival_Marker_*.png", "Near_Miss_Ring.png"]),
     ("menu", ["mainscreen_*.png", "Main_Screen_Plane_*.png", "Leader_Btn.png", "Shop_Btn.png", "Level_Spiner_*.png"]),

@@ -43,7 +43,7 @@ def _digit(cx, cy, s, size):
     return text(cx, cy + size * 0.36, s, size, fill="#ffffff", stroke=None, family="Quicksand")
 
 
-def runway(w, slot, digit):
+def runway(w, slot):
     """A runway strip on its concrete apron, markings at the top end where planes come in."""
     h = 275
     col = SLOTS[slot]
@@ -77,13 +77,21 @@ def runway(w, slot, digit):
     # centre line
     for y in range(100, h - 80, 26):
         s.add(rect(cx - 1.8, y, 3.6, 13, 1.8, fill="#ffffff", opacity=0.8))
-    # the slot's shape and number, big and white-edged
+    # the slot's shape, big and white-edged; its number is a picture of its own
+    # (Runway_Digit_%d.png) that the game keeps upright whichever way the runway is turned
     mr = min(22, aw * 0.3)
     if slot == 1:
         s.add(ring_mark(cx, h - 76, mr * 0.82, col))
     else:
         s.add(triangle_mark(cx, h - 72, mr * 1.05, col))
-    s.add(_digit(cx, h - 34, digit, min(34, aw * 0.46)))
+    return s.render()
+
+
+def runway_digit(digit):
+    """A runway's number, 48 x 48, drawn where the runway art leaves room for it (34 above its
+    foot, centred)."""
+    s = Svg(48, 48)
+    s.add(_digit(24, 24, digit, 34))
     return s.render()
 
 
@@ -188,10 +196,12 @@ def hud_coin():
 
 def images():
     return {
-        "ROAD_1.png": runway(160, 1, "1"),
-        "ROAD_3.png": runway(160, 3, "3"),
-        "ROAD_1_1.png": runway(100, 1, "1"),
-        "ROAD_3_1.png": runway(80, 3, "3"),
+        "ROAD_1.png": runway(160, 1),
+        "ROAD_3.png": runway(160, 3),
+        "ROAD_1_1.png": runway(100, 1),
+        "ROAD_3_1.png": runway(80, 3),
+        "Runway_Digit_1.png": runway_digit("1"),
+        "Runway_Digit_3.png": runway_digit("3"),
         "ROAD_2.png": helipad(),
         "ROAD_2_1.png": helipad(square=True),
         "Road_Hint_1.png": hint_arrow(1),

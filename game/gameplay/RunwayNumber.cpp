@@ -1,0 +1,24 @@
+#include "gameplay/RunwayNumber.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "scene/Sprite.h"
+
+namespace play {
+
+void addUprightRunwayNumber(eng::Sprite* runway, int slot) {
+    if (!runway || (slot != 1 && slot != 3)) return;
+    char image[32];
+    std::snprintf(image, sizeof image, "Runway_Digit_%d.png", slot);
+    auto* digit = eng::Sprite::create(image);
+    digit->setName("Runway_Number");
+    const eng::Size s = runway->contentSize();
+    // The art's number is 34 high on the runway's 72 % wide strip, smaller where that is narrow.
+    digit->setScale(std::min(1.0f, 0.72f * s.width * 0.46f / 34.0f));
+    digit->setPosition(s.width / 2, 34);
+    digit->setRotation(-runway->rotation());
+    runway->addChild(digit, 1);
+}
+
+}  // namespace play
