@@ -1,5 +1,7 @@
 #!/usr/bin/env python3
-"""Records the play scenarios that steer planes: landing.vts, waves.vts, crash.vts, coin.vts.
+"""Records the play scenarios that steer planes: landing.vts, waves.vts, crash.vts, coin.vts, and the
+lines drawn as players draw them: line_stops_on_target.vts, line_through_target.vts,
+line_slow.vts, line_used_up.vts.
 
 Their coordinates follow from the fixture levels (tests/fixtures/levels) and seed 1. When a
 change shifts the random draws, and with them where the planes fly, record them again:
@@ -57,6 +59,10 @@ class Game:
         # Sent together: an expect checks what the command right before it printed. A failed
         # expect ends the driver, and send() with it.
         self.send("\n".join([inspect] + ["expect " + e for e in expects]))
+
+    def look_plane(self, image="Use_Plane_1.png"):
+        """The first plane's position."""
+        return self.send("find image=%s" % image, record=False)[0]["nodes"][0]["pos"]
 
     def look(self):
         return self.send("dump", record=False)[0]["nodes"]
@@ -272,6 +278,126 @@ def record_coin(build):
     g.check("find tag=2011", "nodes.# == 0")
     g.check("find type=Label text=1", "nodes.# == 1")
     g.write("coin", ["A coin flown through adds exactly one coin to \"Coin_Total\", stored at once."])
+
+
+def pen_reaches(start, end, beyond, step, target):
+    """Whether the pen alone (its dots laid 50 apart from its tip, one pen height above it) would
+    touch the target along the line draw() makes: the lock test the line must not depend on."""
+    px, py = start
+    dx, dy = end[0] - px, end[1] - py
+    length = math.hypot(dx, dy)
+    ux, uy = dx / length, dy / length
+    total = length + beyond
+    steps = max(4, int(total / step))
+    pen = [px, py]
+    for i in range(1, steps + 1):
+        if abs(pen[0] - target[0]) <= 16 and abs(pen[1] - target[1]) <= 16:
+            return True
+        d = total * i / steps
+        fx, fy = round(px + ux * d, 1), round(py + uy * d, 1)
+        tx, ty = pen[0], pen[1] + 12
+        ex, ey = fx - tx, fy - ty
+        el = math.hypot(ex, ey)
+        n = int(el) / 50
+        k = 1
+        while n > 1 and k < n:
+            pen = [tx + ex / el * 50 * k, ty + ey / el * 50 * k]
+            k += 1
+    return abs(pen[0] - target[0]) <= 16 and abs(pen[1] - target[1]) <= 16
+
+
+def landing_line(g, name, header, how, beyond, step):
+    """Level 4: one plane; a line onto runway 1 drawn as `how` says, then the lock and the landing
+    on the runway (the landing burst goes off there, not somewhere off the screen)."""
+    g.send("play 4")
+    g.note("Level 4 of the fixture file: one plane to land on runway 1.")
+    p = g.wait_until(lambda planes, t, c: next((x for x in planes if inside(x, 40)), None))
+    _, targets, _ = g.field()
+    target = targets[1]["world"]
+    # Touch the plane where the pen's dots alone would miss the target: the line must lock
+    # because it reaches the target, not by the luck of where a dot falls.
+    start = p["world"]
+    for ox in range(-20, 21, 4):
+        q = (round(p["world"][0] + ox, 1), round(p["world"][1], 1))
+        if not pen_reaches(q, target, beyond, step, target):
+            start = q
+            break
+    g.note("The plane is in the field: %s." % how)
+    g.draw(start, target, beyond=beyond, step=step)
+    g.check("find image=Use_Plane_1.png", "nodes[0].color == [150, 150, 150]")
+    g.note("Locked: the runway's approach ends its path.")
+    g.check("find tag=10000", "nodes[-1].z == 5", "nodes[-1].color == [0, 180, 202]")
+    g.wait_until(lambda planes, t, c: next((x for x in planes if x["scale"][0] == 0), None))
+    g.note("Landed on its runway: the counter reads 1 / 1 and the burst goes off on the runway.")
+    g.check("find type=Label text=\"1 / 1\"", "nodes.# == 1")
+    g.check("find type=Particles", "nodes[0].world[0] > %.0f" % (target[0] - 40),
+            "nodes[0].world[0] < %.0f" % (target[0] + 40), "nodes[0].world[1] < %.0f" % target[1],
+            "nodes[0].world[1] > %.0f" % (target[1] - 350))
+    g.write(name, header)
+
+
+def record_line_stops_on_target(build):
+    landing_line(Game(build), "line_stops_on_target",
+                 ["A line that stops exactly on the runway's target locks, though the pen trails the",
+                  "finger there; the plane lands on its runway."],
+                 "a line at a moderate pace that ends exactly on runway 1's target", 0, 12)
+
+
+def record_line_through_target(build):
+    landing_line(Game(build), "line_through_target",
+                 ["A brisk line that passes through the runway's target between two dots locks; the",
+                  "plane lands on its runway."],
+                 "a brisk line through runway 1's target and 150 units on", 150, 40)
+
+
+def record_line_slow(build):
+    landing_line(Game(build), "line_slow",
+                 ["A line drawn at 1.5 units a frame, slower than the plane: the plane keeps to the",
+                  "finger, the line locks when the finger reaches the target, the plane lands."],
+                 "a slow line, 1.5 units a frame, onto runway 1's target", 0, 1.5)
+
+
+def record_line_used_up(build):
+    g = Game(build)
+    g.send("play 4")
+    g.note("Level 4 of the fixture file: one plane.")
+    p = g.wait_until(lambda planes, t, c: next((x for x in planes if inside(x, 60)), None))
+    x, y = p["world"]
+    _, targets, _ = g.field()
+    # Away from the runway's target, towards the top of the field.
+    ux, uy = (0.0, 1.0) if targets[1]["world"][1] < y else (0.0, -1.0)
+    g.note("A short brisk line from the plane, then the finger creeps on at half a unit a frame.")
+    g.send("down %.1f %.1f" % (x, y))
+    fx, fy = x, y
+    for _ in range(4):
+        fx, fy = fx + 15 * ux, fy + 15 * uy
+        g.send("frames 1")
+        g.send("move %.1f %.1f" % (fx, fy))
+    for _ in range(40):
+        fx, fy = fx + 0.5 * ux, fy + 0.5 * uy
+        g.send("frames 1")
+        g.send("move %.1f %.1f" % (fx, fy))
+    g.note("The plane has flown its line and keeps to the creeping finger.")
+    at = g.look_plane()
+    g.check("find image=Use_Plane_1.png", "nodes[0].pos[1] %s %.1f" % (">" if uy > 0 else "<", y + 60 * uy),
+            "nodes[0].pos[1] %s %.1f" % ("<" if uy > 0 else ">", fy + 3 * uy))
+    for _ in range(60):
+        fx, fy = fx + 0.5 * ux, fy + 0.5 * uy
+        g.send("frames 1")
+        g.send("move %.1f %.1f" % (fx, fy))
+    now = g.look_plane()
+    g.note("A second later it has moved on with the finger.")
+    g.check("find image=Use_Plane_1.png", "nodes[0].pos[1] %s %.2f" % (">" if uy > 0 else "<", at[1] + 20 * uy))
+    g.send("frames 1")
+    g.send("up %.1f %.1f" % (fx, fy))
+    g.note("Let go: the line is dropped and the plane flies on by itself.")
+    g.check("find tag=10000", "nodes.# == 0")
+    for _ in range(2):
+        g.send("wait 1")
+        g.check("find image=Use_Plane_1.png", "nodes[0].pos != [%.2f, %.2f]" % (now[0], now[1]))
+        now = g.look_plane()
+    g.write("line_used_up", ["A plane that has flown its whole line while the finger still draws follows what the",
+                             "finger adds; let go, it flies on by itself (never frozen in the air)."])
 
 
 def main():
