@@ -1,5 +1,6 @@
 #include "base/Log.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <deque>
@@ -51,9 +52,59 @@ void Log::print(const char* fmt, ...) {
     line(text);
 }
 
+namespace {
+
+// Control characters would let logged outside text forge lines or move a terminal's cursor.
+void appendEscaped(std::string& out, std::string_view text) {
+    static const char hex[] = "0123456789abcdef";
+    for (char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c >= 0x20 && c != 0x7f) {
+            out += ch;
+            continue;
+        }
+        switch (c) {
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            default:
+                out += "\\x";
+                out += hex[c >> 4];
+                out += hex[c & 15];
+        }
+    }
+}
+
+// A cut never ends inside a UTF-8 sequence.
+size_t cutPoint(std::string_view text, size_t max) {
+    size_t at = std::min(max, text.size());
+    while (at > 0 && at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) --at;
+    return at;
+}
+
+}  // namespace
+
+std::string Log::brief(std::string_view text, size_t max) {
+    std::string out;
+    if (text.size() <= max) {
+        appendEscaped(out, text);
+        return out;
+    }
+    appendEscaped(out, text.substr(0, cutPoint(text, max)));
+    out += "... (" + std::to_string(text.size()) + " bytes)";
+    return out;
+}
+
 void Log::line(const std::string& text) {
-    std::string clean = text;
-    while (!clean.empty() && (clean.back() == '\n' || clean.back() == '\r')) clean.pop_back();
+    std::string_view body = text;
+    while (!body.empty() && (body.back() == '\n' || body.back() == '\r')) body.remove_suffix(1);
+    std::string clean;
+    if (body.size() > kMaxLineBytes) {
+        appendEscaped(clean, body.substr(0, cutPoint(body, kMaxLineBytes)));
+        clean += "... (line cut, " + std::to_string(body.size()) + " bytes)";
+    } else {
+        appendEscaped(clean, body);
+    }
     LogState& s = state();
     std::lock_guard<std::mutex> lock(s.mutex);
     if (s.echo) {

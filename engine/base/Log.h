@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace eng {
@@ -13,6 +14,12 @@ public:
     static std::vector<std::string> takeLines();
     /// Headless runs keep stderr clean unless asked.
     static void setEcho(bool echo);
+
+    /// Outside text for a log line: control characters escaped (\n, \t, \x1b, ...) and, beyond
+    /// max bytes, cut with its length: "abc... (5000 bytes)". Every line goes through the escaping
+    /// anyway, and a line is cut at kMaxLineBytes; this keeps one long value from hiding the rest.
+    static std::string brief(std::string_view text, size_t max = 160);
+    static constexpr size_t kMaxLineBytes = 4096;
 };
 
 }  // namespace eng

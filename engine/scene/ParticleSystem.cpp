@@ -64,7 +64,7 @@ ParticleSystem* ParticleSystem::create(const std::string& plistName) {
     }
     if (!p->config_.texture.empty() && !FileLookup::isAssetName(p->config_.texture)) {
         ENG_LOG("particle file '%s' names the texture '%s', which is not a name under the assets: refused, drawing plain dots",
-                plistName.c_str(), p->config_.texture.c_str());
+                plistName.c_str(), Log::brief(p->config_.texture).c_str());
         p->config_.texture.clear();
     }
     if (!p->config_.texture.empty()) p->texture_ = Director::instance().textures().get(p->config_.texture);

@@ -118,7 +118,7 @@ std::optional<std::string> FileLookup::find(const std::string& name, const char*
         const char* why = !name.empty() && name.front() != '/' && !isSafeRelative(name)
                               ? " (refused: it points outside the asset root)"
                               : "";
-        ENG_LOG("missing %s '%s' under asset root '%s'%s", kind ? kind : "file", name.c_str(),
+        ENG_LOG("missing %s '%s' under asset root '%s'%s", kind ? kind : "file", Log::brief(name).c_str(),
                 root_.c_str(), why);
     }
     return std::nullopt;

@@ -15,6 +15,7 @@
 
 #include "base/Log.h"
 #include "base/TextNumber.h"
+#include "storage/FileAside.h"
 
 // File format (UTF-8 JSON, one entry per line):
 //   {"format": "vantaro-prefs", "version": 1,
@@ -56,34 +57,6 @@ bool readAll(int fd, std::string& out) {
     }
 }
 
-bool fsyncDir(const std::string& dir) { return StoreWriter::syncFolder(dir); }
-bool writeAll(int fd, const std::string& data) { return StoreWriter::writeAll(fd, data); }
-
-std::string parentOf(const std::string& path) { return fs::path(path).parent_path().string(); }
-
-// Moves a bad file to the first free "<path>.corrupt-<n>", never replacing an earlier one.
-// Returns the new name, or "" when it could not be moved.
-std::string moveAside(const std::string& path) {
-    for (int n = 1; n < 10000; ++n) {
-        std::string target = path + ".corrupt-" + std::to_string(n);
-        if (::link(path.c_str(), target.c_str()) == 0) {
-            ::unlink(path.c_str());
-            fsyncDir(parentOf(path));
-            return target;
-        }
-        if (errno == EEXIST) continue;
-        // No hard links on this filesystem: rename into a name checked to be free.
-        struct stat st;
-        if (::lstat(target.c_str(), &st) == 0) continue;
-        if (::rename(path.c_str(), target.c_str()) == 0) {
-            fsyncDir(parentOf(path));
-            return target;
-        }
-        return "";
-    }
-    return "";
-}
-
 // Keeps a copy of a file whose broken entries are about to be dropped by the next flush.
 std::string copyAside(const std::string& path, const std::string& bytes) {
     for (int n = 1; n < 10000; ++n) {
@@ -93,7 +66,7 @@ std::string copyAside(const std::string& path, const std::string& bytes) {
             if (errno == EEXIST) continue;
             return "";
         }
-        bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
+        bool ok = StoreWriter::writeAll(fd, bytes) && ::fsync(fd) == 0;
         ::close(fd);
         if (!ok) {
             ::unlink(target.c_str());
@@ -279,13 +252,13 @@ void PreferenceStore::open(const std::string& path) {
         if (!problems.empty()) {
             std::string kept = copyAside(path, text);
             ENG_LOG("preferences: %zu unreadable entries in %s dropped (first: %s); the file as it was is kept at %s",
-                    problems.size(), path.c_str(), problems.front().c_str(),
+                    problems.size(), path.c_str(), Log::brief(problems.front()).c_str(),
                     kept.empty() ? "(copy failed)" : kept.c_str());
         }
         return;
     }
     values_.clear();
-    std::string aside = moveAside(path);
+    std::string aside = setFileAside(path);
     if (aside.empty())
         ENG_LOG("preferences: %s is corrupt (%s) and could not be moved aside; starting empty",
                 path.c_str(), error.c_str());

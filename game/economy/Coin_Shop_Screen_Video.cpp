@@ -5,6 +5,7 @@
 #include "app/Events.h"
 #include "audio/Audio.h"
 #include "base/Log.h"
+#include "base/Saturating.h"
 #include "economy/Coin_Shop_Screen.h"
 #include "platform/AdNetwork.h"
 #include "scene/Label.h"
@@ -129,7 +130,7 @@ void Coin_Shop_Screen::checkIsAdLoad(float) {
     // The coins and the advert marked as handled, or neither.
     prefs::Batch batch;
     if (result == 1) {
-        Coin_Total += kCoinsPerAdvert;
+        Coin_Total = eng::saturatingAdd(Coin_Total, kCoinsPerAdvert);
         prefs::storeInt(keys::Coin_Total, Coin_Total);
         coinLabel_->setString(std::to_string(Coin_Total));
     }

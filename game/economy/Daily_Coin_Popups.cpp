@@ -6,6 +6,7 @@
 
 #include "action/Action.h"
 #include "base/Log.h"
+#include "base/Saturating.h"
 #include "economy/Daily_Coin.h"
 #include "economy/EconomyKit.h"
 #include "platform/AdNetwork.h"
@@ -79,7 +80,7 @@ void Daily_Coin::showSpinWheelDonePopup(int mode) {
 void Daily_Coin::setTimeLabel() {
     CommanBridge* bridge = CommanBridge::getInstance();
     // A countdown already over shows zeros for the frame until the expiry check sees it.
-    const int64_t left = std::max<int64_t>(0, nextSpinTime - bridge->getCurrentTime());
+    const int64_t left = std::max<int64_t>(0, eng::saturatingSub(nextSpinTime, bridge->getCurrentTime()));
     timeLabel_->setString("Next Spin " + bridge->getSecondsToHoures(long(left)));
 }
 
@@ -114,7 +115,7 @@ void Daily_Coin::update(float) {
     if (isSpinEnable) return;
     if (nextSpinSeconds != 0 && nextSpinTime != 0) {
         CommanBridge* bridge = CommanBridge::getInstance();
-        if (nextSpinTime - bridge->getCurrentTime() < 1) {
+        if (eng::saturatingSub(nextSpinTime, bridge->getCurrentTime()) < 1) {
             prefs::Batch batch;  // the countdown over and the spin back
             bridge->stopSpinTimer();
             makeSpinAvailable();

@@ -3,6 +3,7 @@
 #include "audio/Audio.h"
 #include "base/Log.h"
 #include "base/Random.h"
+#include "base/Saturating.h"
 #include "economy/Daily_Coin.h"
 #include "economy/SpinRules.h"
 #include "scene/Sprite.h"
@@ -73,7 +74,7 @@ void Daily_Coin::spinWheelDone() {
     // pays the same spin twice, nor loses it.
     prefs::Batch batch;
     lastPrize_ = spin::coinsOf(prizeIndex_);
-    Coin_Total += lastPrize_;
+    Coin_Total = eng::saturatingAdd(Coin_Total, lastPrize_);
     prefs::storeInt(keys::Coin_Total, Coin_Total);
     isSpinEnable = false;
     prefs::storeBool(keys::isSpinEnable, false);

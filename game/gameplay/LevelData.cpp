@@ -168,7 +168,7 @@ LevelStatus readLevel(const eng::PlistValue& file, int level, LevelData& out) {
             continue;
         }
         if (!eng::FileLookup::isAssetName(name.asString())) {
-            rd.problem(key, "\"Name\" '" + name.asString() + "' is not a name under the assets; skipped");
+            rd.problem(key, "\"Name\" '" + eng::Log::brief(name.asString()) + "' is not a name under the assets; skipped");
             continue;
         }
         LevelObject obj;

@@ -7,6 +7,7 @@
 #include "app/Director.h"
 #include "audio/Audio.h"
 #include "base/Log.h"
+#include "base/Saturating.h"
 #include "gameplay/Play_area.h"
 #include "platform/CommanBridge.h"
 #include "scene/Label.h"
@@ -177,7 +178,7 @@ void Play_area::View_Complate(int result) {
         resultPanel->addChild(resultLines[i]);
     }
     resultLabels[3] = scoreLabel(format("TOTAL BONUS        +%.2d", bonus), 30, 318, 534);
-    Total_Score += bonus;
+    Total_Score = eng::saturatingAdd(Total_Score, bonus);
     prefs::storeInt(keys::Total_Score, Total_Score);
     resultLabels[4] = scoreLabel(format("%.2d", Total_Score), 55, 306, 385);
     resultLabels[5] = scoreLabel(format("COLLECT COIN        %.2d", coinsCollected), 30, 318, 466);

@@ -7,6 +7,7 @@
 #include "action/Action.h"
 #include "audio/Audio.h"
 #include "base/Random.h"
+#include "base/Saturating.h"
 #include "gameplay/Play_area.h"
 #include "gameplay/PlayRules.h"
 #include "scene/Label.h"
@@ -144,7 +145,7 @@ void Play_area::update(float) {
         if (coinFront && coinBack && plane && plane->boundingBox().intersects(coinFront->boundingBox())) {
             Audio::instance().playEffect("fruit sparkle.mp3");
             coinsCollected += 1;
-            Coin_Total += 1;
+            Coin_Total = eng::saturatingAdd(Coin_Total, 1);
             prefs::storeInt(keys::Coin_Total, Coin_Total);
             coinFront->stopAllActions();
             coinFront->setRotation(0);

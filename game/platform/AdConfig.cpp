@@ -74,7 +74,7 @@ void loadOrder(const Order& o) {
 }
 
 void logOrder(const std::vector<std::string>& list, const char* format) {
-    for (size_t i = 0; i < list.size(); ++i) eng::Log::print(format, int(i), list[i].c_str());
+    for (size_t i = 0; i < list.size(); ++i) eng::Log::print(format, int(i), eng::Log::brief(list[i]).c_str());
 }
 
 void logFailed() {

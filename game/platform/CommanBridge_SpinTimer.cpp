@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "base/Clock.h"
+#include "base/Saturating.h"
 #include "platform/CommanBridge.h"
 #include "shell/GameState.h"
 #include "shell/PrefKeys.h"
@@ -34,7 +35,7 @@ void CommanBridge::startSpinTimer(int hours) {
     prefs::Batch batch;  // both halves of the countdown, or neither
     isSpinTimerStart = true;
     nextSpinSeconds = getHoursToMilisecond(hours);
-    nextSpinTime = getCurrentTime() + nextSpinSeconds;
+    nextSpinTime = eng::saturatingAdd(getCurrentTime(), nextSpinSeconds);
     storeMs(keys::nextSpinSeconds, nextSpinSeconds);
     storeMs(keys::nextSpinTime, nextSpinTime);
 }
@@ -44,15 +45,15 @@ void CommanBridge::pauseSpinTimer() {
     if (!isSpinTimerStart) return;
     isSpinTimerStart = false;
     int64_t now = getCurrentTime();
-    nextSpinSeconds = nextSpinTime - now;
-    nextSpinTime = now + nextSpinSeconds;
+    nextSpinSeconds = eng::saturatingSub(nextSpinTime, now);
+    nextSpinTime = eng::saturatingAdd(now, nextSpinSeconds);
     storeMs(keys::nextSpinSeconds, nextSpinSeconds);
     storeMs(keys::nextSpinTime, nextSpinTime);
 }
 
 void CommanBridge::resumeSpinTimer() {
     isSpinTimerStart = true;
-    nextSpinTime = getCurrentTime() + nextSpinSeconds;
+    nextSpinTime = eng::saturatingAdd(getCurrentTime(), nextSpinSeconds);
     storeMs(keys::nextSpinTime, nextSpinTime);
 }
 
@@ -68,8 +69,8 @@ void CommanBridge::stopSpinTimer() {
 void CommanBridge::addSpinTimerHours(int hours) {
     prefs::Batch batch;  // both halves of the countdown, or neither
     isSpinTimerStart = true;
-    nextSpinSeconds = nextSpinSeconds + getHoursToMilisecond(hours);
-    nextSpinTime = getCurrentTime() + nextSpinSeconds;
+    nextSpinSeconds = eng::saturatingAdd(nextSpinSeconds, getHoursToMilisecond(hours));
+    nextSpinTime = eng::saturatingAdd(getCurrentTime(), nextSpinSeconds);
     storeMs(keys::nextSpinSeconds, nextSpinSeconds);
     storeMs(keys::nextSpinTime, nextSpinTime);
 }

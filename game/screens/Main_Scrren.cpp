@@ -8,6 +8,7 @@
 #include "audio/Audio.h"
 #include "base/Log.h"
 #include "base/Random.h"
+#include "base/Saturating.h"
 #include "economy/Daily_Coin.h"
 #include "economy/Shop_Screen.h"
 #include "platform/CommanBridge.h"
@@ -329,7 +330,7 @@ void Main_Scrren::update(float) {
 
     if (nextSpinSeconds != 0 && nextSpinTime != 0 && !isSpinEnable) {
         CommanBridge* bridge = CommanBridge::getInstance();
-        const int64_t left = nextSpinTime - bridge->getCurrentTime();
+        const int64_t left = eng::saturatingSub(nextSpinTime, bridge->getCurrentTime());
         if (left < 1) {
             prefs::Batch batch;  // the countdown over and the spin back
             bridge->stopSpinTimer();

@@ -11,6 +11,7 @@
 #include "app/Director.h"
 #include "audio/Audio.h"
 #include "base/Log.h"
+#include "base/Saturating.h"
 #include "platform/CommanBridge.h"
 #include "scene/Scene.h"
 #include "screens/SplashScreen.h"
@@ -120,7 +121,7 @@ void restoreSpinState() {
     if (nextSpinSeconds != 0 && nextSpinTime != 0 && !isSpinEnable) {
         isSpinTimerStart = true;
         CommanBridge* bridge = CommanBridge::getInstance();
-        if (nextSpinTime - bridge->getCurrentTime() < 1) {
+        if (eng::saturatingSub(nextSpinTime, bridge->getCurrentTime()) < 1) {
             bridge->stopSpinTimer();
             isSpinEnable = true;
             prefs::storeBool(keys::isSpinEnable, true);

@@ -135,3 +135,21 @@ TEST(TextNumber, ReadsLeadingNumbersAsCDoes) {
     EXPECT_EQ(clampToInt(NAN), 0);
     EXPECT_EQ(clampToInt(-2.9), -2);
 }
+
+TEST(Log, OutsideTextCannotForgeLinesOrFloodTheLog) {
+    eng::Log::setEcho(false);
+    eng::Log::takeLines();
+    ENG_LOG("name '%s'", "evil\nFAKE LINE\x1b[2J\ttab\x7f");
+    const std::string huge(10000, 'x');
+    ENG_LOG("value %s end", huge.c_str());
+    ENG_LOG("value %s end", eng::Log::brief(huge).c_str());
+    auto lines = eng::Log::takeLines();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "name 'evil\\nFAKE LINE\\x1b[2J\\ttab\\x7f'");
+    EXPECT_EQ(lines[1].size(), eng::Log::kMaxLineBytes + std::string("... (line cut, 10010 bytes)").size());
+    EXPECT_NE(lines[1].find("(line cut, 10010 bytes)"), std::string::npos);
+    EXPECT_EQ(lines[2], "value " + std::string(160, 'x') + "... (10000 bytes) end");
+    // A cut never splits a character: "é" is two bytes.
+    EXPECT_EQ(eng::Log::brief("aé", 2), "a... (3 bytes)");
+    EXPECT_EQ(eng::Log::brief("short"), "short");
+}
