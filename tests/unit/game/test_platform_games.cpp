@@ -88,7 +88,7 @@ TEST_F(GamesTest, ABrokenLeaderboardFileIsSetAsideNotLost) {
     world().signedIn = true;
     Total_Score = 12;
     games->submitLeaderBoardScore();
-    EXPECT_TRUE(std::filesystem::exists(dir.file("leaderboards.json.corrupt")));
+    EXPECT_TRUE(std::filesystem::exists(dir.file("leaderboards.json.corrupt-1")));
     auto list = kits::desktop::Leaderboard::scores("BestScore");
     ASSERT_EQ(list.size(), 1u);
     EXPECT_EQ(list[0].score, 12);
