@@ -1,4 +1,5 @@
 #include "LevelRules.h"
+#include "Terrain.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -394,6 +395,35 @@ void checkRootKeys(const eng::PlistValue& root, int count, std::vector<Problem>&
 
 }  // namespace
 
+// Boats on water, rocks on water or land, everything else on land: judged at the object's
+// middle and at its corners and edge middles drawn in to 80 %, where its picture has body.
+void checkGround(const Level& lv, const Terrain& terrain, std::vector<Problem>& out) {
+    for (size_t i = 0; i < lv.objects.size(); ++i) {
+        const Object& o = lv.objects[i];
+        if (!objectSizes().count(o.name)) continue;
+        Poly poly = objectPoly(o);
+        std::vector<Pt> pts{o.pos};
+        for (size_t k = 0; k < poly.size(); ++k) {
+            const Pt& a = poly[k];
+            const Pt& b = poly[(k + 1) % poly.size()];
+            pts.push_back(a);
+            pts.push_back({(a.x + b.x) / 2, (a.y + b.y) / 2});
+        }
+        std::string under;
+        for (size_t k = 0; k < pts.size(); ++k) {
+            Pt p = k == 0 ? pts[0] : Pt{o.pos.x + (pts[k].x - o.pos.x) * 0.8, o.pos.y + (pts[k].y - o.pos.y) * 0.8};
+            const char g = terrain.at(lv.background, p.x, p.y);
+            if (under.find(g) == std::string::npos) under += g;
+        }
+        const bool boat = o.name == "Obj_Boat_1.png" || o.name == "Obj_Boat_2.png";
+        const bool either = o.name == "Obj_Rock.png";
+        const bool ok = boat ? under == "W" : either ? (under == "W" || under == "L") : under == "L";
+        if (!ok)
+            out.push_back({lv.number, "object " + std::to_string(i + 1) + " (" + o.name + ") is not on " +
+                                          (boat ? "water" : either ? "land or water" : "land")});
+    }
+}
+
 std::vector<Problem> checkLevelFile(const eng::PlistValue& root, const CheckOptions& options) {
     std::vector<Problem> out;
     if (!root.isDict()) {
@@ -421,6 +451,7 @@ std::vector<Problem> checkLevelFile(const eng::PlistValue& root, const CheckOpti
             continue;
         }
         checkLayout(*lv, out);
+        if (options.terrain) checkGround(*lv, *options.terrain, out);
         levels.push_back(std::move(*lv));
     }
     if (options.route && complete) checkRoute(levels, out);

@@ -13,9 +13,12 @@ struct Problem {
     std::string text;
 };
 
+class Terrain;
+
 struct CheckOptions {
     int levelCount = 119;
     bool route = true;  // also check the ramp across all levels
+    const Terrain* terrain = nullptr;  // when given, objects must stand on ground that suits them
 };
 
 std::vector<Problem> checkLevelFile(const eng::PlistValue& root, const CheckOptions& options);

@@ -5,6 +5,7 @@ from . import catalogue as cat
 from . import geometry as geo
 from . import model
 from . import rules
+from . import terrain
 from .rng import Rng
 
 RUNWAY_SEPARATION = 20.0  # least gap between two runways
@@ -295,9 +296,9 @@ def _blockers(level):
     return out
 
 
-def _object_fits(o, blockers, objects):
+def _object_fits(o, blockers, objects, bg):
     poly = model.object_poly(o)
-    if not geo.inside_box(poly, cat.SCREEN, 2.0) or not _clear_of_hud(poly):
+    if not geo.inside_box(poly, cat.SCREEN, 2.0) or not _clear_of_hud(poly) or not terrain.suits(o, bg):
         return False
     for b, gap in blockers:
         if (gap == 0.0 and geo.overlap(poly, b)) or (gap > 0.0 and geo.closer_than(poly, b, gap)):
@@ -350,7 +351,7 @@ def place_objects(level, plan, rng):
             else:
                 x, y = rng.uniform(0, 640), rng.uniform(0, 1136)
             o = model.Obj(name, float(round(x)), float(round(y)), _object_rotation(kind, rng, runway))
-            if _object_fits(o, blockers, placed):
+            if _object_fits(o, blockers, placed, bg):
                 placed.append(o)
                 added = True
                 if len(placed) >= count:
