@@ -60,6 +60,7 @@ void Play_area::Plane_Create(float) {
     marker->setScale(2.5f * s);
     marker->setOpacity(100);
     marker->setVisible(false);
+    marker->setName("Warning");  // found by name in tests and tools
     plane->addChild(marker, 5);
     marker->runAction(repeatForever(sequence(scaleTo(0.2f, 2.4f * s), scaleTo(0.2f, 2.5f * s))));
     warningMarkers[n] = marker;

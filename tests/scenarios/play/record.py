@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
 """Records the play scenarios that steer planes: landing.vts, waves.vts, crash.vts, coin.vts, and the
-lines drawn as players draw them: line_stops_on_target.vts, line_through_target.vts,
-line_slow.vts, line_used_up.vts.
+lines drawn as players draw them (line_stops_on_target, line_through_target, line_slow,
+line_used_up) and a pair crossing just beyond the right edge or on the screen (edge_pair,
+edge_pair_on_screen).
 
 Their coordinates follow from the fixture levels (tests/fixtures/levels) and seed 1. When a
 change shifts the random draws, and with them where the planes fly, record them again:
 
-    python3 tests/scenarios/play/record.py BUILD_DIR [landing waves crash coin]
+    python3 tests/scenarios/play/record.py BUILD_DIR [NAME ...]   (default: all of them)
 
 It plays `vantaro --headless --script -` as a player would (look, then drag from a plane to
 where it should go), and writes each script with the checks it makes next to this file.
@@ -400,9 +401,114 @@ def record_line_used_up(build):
                              "finger adds; let go, it flies on by itself (never frozen in the air)."])
 
 
+def steer_across(build, meet_x):
+    """Level 11: plane B comes in from the right and flies north-west; plane A gets a line that
+    makes it fly north-east across B's course, the two meeting at x = meet_x. The finger holds at
+    the line's bend (A waits there) until the moment that makes them meet, then lets A go."""
+    axis = 1 / 0.007 / math.sqrt(2)  # kind 1's speed along each axis on a diagonal
+
+    # Planes are told apart by spawn order: their place among the planes in drawing order.
+    def incoming(planes, t, c):
+        # The newest plane, just made at the right (x = 900) and turned north-west.
+        i = len(planes) - 1
+        x = planes[i] if planes else None
+        return (i,) if x and 850 < x["pos"][0] < 900 and -90 < x["rot"] < -44 and x["actions"] > 0 else None
+    # Where B will come in: a first look without touching. The line is drawn before B is made,
+    # with the finger down all the time, so nothing the touches do changes the random draws
+    # that place B.
+    probe = Game(build)
+    probe.send("play 11")
+    ib, = probe.wait_until(incoming)
+    seen = probe.field()[0][ib]
+    bx, by = seen["pos"]
+    meet = (meet_x, by + (bx - meet_x))
+    end = min(640.0, meet_x - 30.0)
+    end = (end, meet[1] - (meet_x - end))
+    bend = (end[0] - 60, end[1] - 60)
+
+    g = Game(build)
+    g.send("play 11")
+    g.note("Level 11 of the fixture file: one runway, planes every 2 s.")
+
+    def on_screen(planes, t, c):
+        return next(((i,) for i, x in enumerate(planes) if x["name"] == "Second" and 60 < x["world"][0] < 580
+                     and 40 < x["world"][1] < 1000), None)
+    ia, = g.wait_until(on_screen)
+    a = g.field()[0][ia]
+    g.note("A line from plane A to (%.0f, %.0f); the finger waits there (A too) until plane B," % bend)
+    g.note("coming in from the right north-west, is where A flying on north-east meets it at x = %d." % meet_x)
+    fx, fy = a["world"]
+    g.send("down %.1f %.1f" % (fx, fy))
+    dx, dy = bend[0] - fx, bend[1] - fy
+    steps = max(4, int(math.hypot(dx, dy) / 20))
+    for i in range(1, steps + 1):
+        g.send("frames 1")
+        g.send("move %.1f %.1f" % (fx + dx * i / steps, fy + dy * i / steps))
+    if g.wait_until(incoming) != (ib,) or abs(sum(g.field()[0][ib]["pos"]) - (bx + by)) > 0.5:
+        raise SystemExit("B came in on another course than through %s" % seen["pos"])
+
+    def now(planes, t, c):
+        pa, pb = planes[ia]["pos"], planes[ib]["pos"]
+        if math.hypot(pa[0] - bend[0], pa[1] - bend[1]) > 1:
+            return False
+        a_time = (end[0] - bend[0] + meet_x - end[0]) / axis + 3 / 60
+        return (pb[0] - meet_x) / axis <= a_time
+    g.wait_until(now)
+    g.note("Now: on to (%.0f, %.0f), north-east, and let go; A flies on north-east by itself." % end)
+    g.send("move %.1f %.1f" % end)
+    g.send("frames 1")
+    g.send("up %.1f %.1f" % end)
+    return g, ia, ib
+
+
+def record_edge_pair(build):
+    g, ia, ib = steer_across(build, 670)
+    markers = len(g.send("find name=Warning", record=False)[0]["nodes"])
+    best = None
+    for f in range(1, 121):
+        g.send("frames 1")
+        nodes = g.field()[0]
+        pa, pb = nodes[ia]["pos"], nodes[ib]["pos"]
+        d = max(abs(pa[0] - pb[0]), abs(pa[1] - pb[1]))
+        if best is None or d < best[0]:
+            best = (d, f, pa, pb)
+        if f % 6 == 0:
+            g.check("find name=Warning", *["nodes[%d].visible == false" % i for i in range(markers)])
+    d, f, pa, pb = best
+    if d > 40 or min(pa[0], pb[0]) <= 640:
+        raise SystemExit("edge pair: the planes met at %s and %s" % (pa, pb))
+    # Run it again to the closest frame, to show the two there.
+    g.lines.append("# Both centres beyond the right edge, crash boxes overlapping: no warning, no crash.")
+    g.check("find type=Label text=FAILED", "nodes.# == 0")
+    g.check("log", "log !~ View_Complate")
+    g.write("edge_pair", [
+        "Two planes whose courses cross just beyond the right edge of the screen, centres outside it",
+        "(their turned sprites' boxes still reaching in), neither warn nor crash. They met %.0f apart" % d,
+        "at (%.0f, %.0f) and (%.0f, %.0f). edge_pair_on_screen.vts steers the same pair into each" % (pa[0], pa[1], pb[0], pb[1]),
+        "other inside the screen: they warn and crash."])
+
+
+def record_edge_pair_on_screen(build):
+    g, ia, ib = steer_across(build, 560)
+
+    def crashed(planes, t, c):
+        return bool(g.send("find type=Label text=FAILED", record=False)[0]["nodes"])
+    g.wait_until(crashed, limit=240)
+    nodes = g.field()[0]
+    pa, pb = nodes[ia]["pos"], nodes[ib]["pos"]
+    g.note("They met on the screen: both warn, and they crash.")
+    g.check("log", 'log ~ "View_Complate(2)"')
+    g.check("find image=Use_Plane_1.png", "nodes[%d].pos[0] < 640" % ia, "nodes[%d].pos[0] < 640" % ib)
+    g.check("find name=Warning", *["nodes[%d].visible == true" % i for i in (ia, ib)])
+    g.write("edge_pair_on_screen", [
+        "The pair of edge_pair.vts steered to cross inside the screen instead: they warn and crash",
+        "(at (%.0f, %.0f) and (%.0f, %.0f))." % (pa[0], pa[1], pb[0], pb[1])])
+
+
 def main():
     build = sys.argv[1]
-    which = sys.argv[2:] or ["landing", "waves", "crash", "coin"]
+    which = sys.argv[2:] or ["landing", "waves", "crash", "coin", "line_stops_on_target", "line_through_target",
+                             "line_slow", "line_used_up", "edge_pair", "edge_pair_on_screen"]
     for w in which:
         globals()["record_" + w](build)
 
