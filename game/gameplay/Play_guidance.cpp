@@ -8,6 +8,7 @@
 #include "app/Director.h"
 #include "gameplay/Play_area.h"
 #include "scene/Label.h"
+#include "scene/ParticleSystem.h"
 #include "scene/Sprite.h"
 #include "shell/GameState.h"
 #include "shell/Layout.h"
@@ -202,7 +203,9 @@ void Play_guidance::onLanding(int n, int k) {
         const Color3B c = a.runwayColors[k];
         // The runway's colour, lifted towards white so even the red reads on the dark rim.
         plus->setColor({uint8_t((c.r + 255) / 2), uint8_t((c.g + 255) / 2), uint8_t((c.b + 255) / 2)});
-        plus->setPosition(a.runways[k]->position() + Vec2{0, 30 * layout::ry()});
+        // Where the plane touched down (the landing burst is put there), else the runway's middle.
+        const Vec2 at = a.landingBurst ? a.landingBurst->position() : a.runways[k]->position();
+        plus->setPosition(at + Vec2{0, 30 * layout::ry()});
         plus->setScale(0.6f);
         addChild(plus, kZFeedback - kZMarker);
         plus->runAction(sequence(spawn(moveBy(0.9f, {0, 120 * layout::ry()}),
