@@ -123,6 +123,7 @@ void EventDispatcher::dispatchKey(KeyCode key, bool pressed) {
         if (l->removed_ || !l->enabled_) continue;
         if (pressed && l->onPressed) l->onPressed(key);
         if (!pressed && l->onReleased) l->onReleased(key);
+        if (l->swallow) break;
     }
     --dispatching_;
     purge();

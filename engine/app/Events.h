@@ -70,6 +70,9 @@ class KeyListener : public EventListener {
 public:
     KeyListener() : EventListener(ListenerKind::Keyboard) {}
     std::function<void(KeyCode)> onPressed, onReleased;
+    /// Keys stop here: listeners of nodes drawn below hear none (a view that covers the game, as
+    /// another app's window does on a phone).
+    bool swallow = false;
 };
 
 enum class TouchPhase { Began, Moved, Ended, Cancelled };

@@ -116,6 +116,8 @@ void Shop_Screen::openCoinShop() {
 }
 
 void Shop_Screen::onBack() {
-    if (leaving_) return;
+    // A tap in this frame may already be opening the coin shop: the Back is for that screen,
+    // not this one (popping would close the coin shop and leave this screen marked as gone).
+    if (leaving_ || eng::Director::instance().upcomingScene() != scene()) return;
     next_View();
 }

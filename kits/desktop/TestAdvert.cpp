@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <memory>
 
 #include "World.h"
 #include "app/Director.h"
+#include "app/Events.h"
 #include "desktop/Overlay.h"
 #include "scene/Label.h"
 
@@ -43,6 +45,11 @@ bool TestAdvert::show(const std::string& network, const std::string& placement, 
     countdown->setName("TestAdvertCountdown");
     root->addChild(countdown);
     takeTouches(root, nullptr);
+    // The advert is its network's own full-screen view: Back goes to it, never to the game under
+    // it, and a video ends only when its time is up.
+    auto keys = std::make_unique<eng::KeyListener>();
+    keys->swallow = true;
+    eng::Director::instance().events().add(std::move(keys), root);
     Overlay::add(root, z::Advert);
     gShown = root;
 
