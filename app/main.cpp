@@ -13,6 +13,7 @@
 #include "shell/AppDelegate.h"
 #include "platform/PlatformSettings.h"
 #include "storage/FileLookup.h"
+#include "storage/FolderLock.h"
 #include "storage/PreferenceStore.h"
 #if VANTARO_HAVE_DESKTOPRUNNER
 #include "sdl/DesktopRunner.h"
@@ -25,7 +26,31 @@ namespace {
 
 constexpr int kQuitDiskWaitMs = 3000;
 
-void startServices(const Options& o, const std::string& argv0) {
+// Held for the whole run: a second instance on the same data folder is refused.
+eng::FolderLock dataFolderLock;
+
+// False when another instance already plays with this data folder.
+bool claimDataFolder(const std::string& data, bool window) {
+    std::string error;
+    switch (dataFolderLock.claim(data, &error)) {
+        case eng::FolderLock::Result::Claimed: return true;
+        case eng::FolderLock::Result::Unavailable:
+            ENG_LOG("data folder: %s; running without protection against a second instance", error.c_str());
+            return true;
+        case eng::FolderLock::Result::HeldElsewhere: break;
+    }
+    const std::string text = "Vantaro is already running (data folder " + data +
+                             "). Close it first: two at once would overwrite each other's progress.";
+    std::cerr << "vantaro: " << text << '\n';
+#if VANTARO_HAVE_DESKTOPRUNNER
+    if (window) eng::showDesktopMessage("Vantaro", text);
+#else
+    (void)window;
+#endif
+    return false;
+}
+
+bool startServices(const Options& o, const std::string& argv0) {
     uint32_t seed = o.seed ? *o.seed
                            : uint32_t(std::chrono::system_clock::now().time_since_epoch().count());
     eng::Random::seed(seed);
@@ -33,12 +58,14 @@ void startServices(const Options& o, const std::string& argv0) {
     files.setRoot(o.assets.empty() ? defaultAssetRoot(argv0) : o.assets);
     std::string data = o.dataDir.empty() ? defaultDataDir() : o.dataDir;
     files.setDataDir(data);
+    if (!claimDataFolder(data, !o.headless)) return false;
     auto& store = eng::PreferenceStore::instance();
     store.open((std::filesystem::path(data) / "preferences.json").string());
     // The game's thread never waits for the disk (the headless driver waits before each frame).
     store.startBackgroundWriter();
     // The command line wins over the settings file and the environment.
     if (!o.adConfigUrl.empty()) PlatformSettings::get().adConfigServer = o.adConfigUrl;
+    return true;
 }
 
 int runHeadless(const Options& o, AppDelegate& app) {
@@ -96,7 +123,7 @@ int main(int argc, char** argv) {
     }
     // Headless, stdout carries only the driver's JSON lines and stderr stays quiet unless asked.
     eng::Log::setEcho(!options->headless || options->verbose);
-    startServices(*options, argc > 0 ? argv[0] : "vantaro");
+    if (!startServices(*options, argc > 0 ? argv[0] : "vantaro")) return 1;
     AppDelegate app;
     int status = options->headless ? runHeadless(*options, app) : runWindow(*options, app);
     // The last commits reach the disk before the process ends; a disk that hangs only holds it

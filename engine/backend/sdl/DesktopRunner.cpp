@@ -204,4 +204,9 @@ int runDesktop(Application& app, const DesktopOptions& opts) {
     return status;
 }
 
+void showDesktopMessage(const std::string& title, const std::string& text) {
+    if (!mayHaveDisplay()) return;
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, title.c_str(), text.c_str(), nullptr);
+}
+
 }  // namespace eng

@@ -28,4 +28,8 @@ struct DesktopOptions {
 /// Returns the process exit status (1 without a display, or when the launch fails).
 int runDesktop(Application& app, const DesktopOptions& opts);
 
+/// A message in a box of its own, before or without the game window (when there is no display,
+/// only the caller's own output says it).
+void showDesktopMessage(const std::string& title, const std::string& text);
+
 }  // namespace eng
