@@ -111,9 +111,43 @@ def record_arrival_marker(build):
                                 "in; it goes when the plane is on the screen."])
 
 
+def record_markers_clear_of_hud(build):
+    g = play.Game(build)
+    g.send("play 11")
+    g.note("Level 11 of the fixture file: twelve planes, many of them coming in from the top.")
+
+    def hud():
+        labels = g.send("find type=Label", record=False)[0]["nodes"]
+        boxes = [n["bbox"] for n in labels if n["text"] and (n["text"].startswith("AIRPORT") or " / " in n["text"])]
+        boxes += [n["bbox"] for n in g.send("find image=COIN.png", record=False)[0]["nodes"]]
+        boxes += [n["bbox"] for n in g.send("find image=PAUSE_BUTTON.png", record=False)[0]["nodes"]]
+        return boxes
+
+    def crowded(planes, t, c):
+        markers = g.send("find name=Arrival_Marker", record=False)[0]["nodes"]
+        for i, m in enumerate(markers):
+            x, y, w, h = m["bbox"]
+            cy = m["world"][1]
+            # A marker the HUD rule moved: right below a HUD box (its room, 28.8 + 4 points, kept),
+            # in that box's column. Where its plane comes in it would lie on the box.
+            for bx, by, bw, bh in hud():
+                if m["shown"] and x < bx + bw and bx < x + w and abs(cy - (by - 32.8)) < 1.0:
+                    return i, m, (bx, by, bw, bh)
+        return None
+    i, m, box = g.wait_until(crowded, limit=60 * 60)
+    bx, by, bw, bh = box
+    g.note("A marker in the column of a HUD item, whose plane comes in where that item is: it lies")
+    g.note("below the item, its badge (28.8 points round) clear of it.")
+    g.check("find name=Arrival_Marker", "nodes[%d].shown == true" % i,
+            "nodes[%d].world[0] < %.2f" % (i, bx + bw + 28.8), "nodes[%d].world[0] > %.2f" % (i, bx - 28.8),
+            "nodes[%d].world[1] < %.2f" % (i, by - 28.8))
+    write(g, "markers_clear_of_hud", ["Arrival markers keep clear of the HUD and the pause button: one that would",
+                                      "lie on them moves down below them."])
+
+
 def main():
     build = sys.argv[1]
-    which = sys.argv[2:] or ["first_play_hand", "arrival_marker"]
+    which = sys.argv[2:] or ["first_play_hand", "arrival_marker", "markers_clear_of_hud"]
     for w in which:
         globals()["record_" + w](build)
 
