@@ -1,10 +1,13 @@
-// flush_probe: how long the game's own frames wait on the disk. The game flushes the store on the
-// main thread right after each write; this plays the moments that write the most (the first
-// launch, the start of the platform services, a stored ad-configuration answer, levels won with
-// the autopilot) on a store on the real disk, and sums per frame the time spent in the flushes'
-// fsync calls (each flush makes two: the file and its folder).
+// flush_probe: how long the game's own frames wait on the disk. This plays the moments that write
+// the most (the first launch, the start of the platform services, a stored ad-configuration
+// answer, levels won with the autopilot) on a store on the real disk, and sums per frame the time
+// the game's thread spends in fsync calls (each commit makes two: the file and its folder), and
+// counts the syncs made on the store's writer thread instead.
 //
-//   flush_probe [--levels 20] [--assets DIR] [--data-parent DIR]
+//   flush_probe [--levels 20] [--assets DIR] [--data-parent DIR] [--writer on|off]
+//
+// --writer on (the default) runs the store as the game does, with its writer thread; off writes
+// in the game's thread, as a build without the thread would.
 //
 // The counting is done by this program's own fsync() and rename(), which the store's calls bind
 // to: a measuring tool only, nothing of the kind is in the game.
@@ -21,6 +24,7 @@
 #include <iostream>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Pilot.h"
@@ -42,9 +46,11 @@ namespace {
 
 struct FrameDisk {
     int flushes = 0;     ///< renames of the store's temporary file over the store
-    int syncs = 0;
+    int syncs = 0;       ///< on the game's thread
     double syncMs = 0;
+    int writerSyncs = 0;  ///< on the store's writer thread
 };
+std::thread::id gGameThread;
 
 bool gCounting = false;
 std::map<int64_t, FrameDisk>* gFrames = nullptr;  // virtual time of the frame -> its disk work
@@ -58,6 +64,10 @@ extern "C" int fsync(int fd) {
     int r = int(::syscall(SYS_fsync, fd));
     if (gCounting && gFrames) {
         FrameDisk& f = thisFrame();
+        if (std::this_thread::get_id() != gGameThread) {
+            ++f.writerSyncs;
+            return r;
+        }
         ++f.syncs;
         f.syncMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     }
@@ -78,19 +88,20 @@ struct Phase {
 };
 
 void report(const std::vector<Phase>& phases) {
-    std::printf("| moment | frames that flushed | flushes | most in one frame | disk time, worst frame | disk time, all |\n"
-                "|---|---:|---:|---:|---:|---:|\n");
+    std::printf("| moment | frames that wrote | commits | most in one frame | game thread's disk time, worst frame | all | syncs on the writer thread |\n"
+                "|---|---:|---:|---:|---:|---:|---:|\n");
     for (const Phase& p : phases) {
-        int flushes = 0, most = 0;
+        int flushes = 0, most = 0, writer = 0;
         double worst = 0, all = 0;
         for (const auto& [t, f] : p.frames) {
             flushes += f.flushes;
             most = std::max(most, f.flushes);
             worst = std::max(worst, f.syncMs);
             all += f.syncMs;
+            writer += f.writerSyncs;
         }
-        std::printf("| %s | %zu | %d | %d | %.1f ms | %.1f ms |\n", p.name.c_str(), p.frames.size(), flushes, most,
-                    worst, all);
+        std::printf("| %s | %zu | %d | %d | %.2f ms | %.2f ms | %d |\n", p.name.c_str(), p.frames.size(), flushes, most,
+                    worst, all, writer);
     }
 }
 
@@ -98,6 +109,7 @@ void report(const std::vector<Phase>& phases) {
 
 int main(int argc, char** argv) {
     int levels = 20;
+    bool writerThread = true;
     std::string assets = VANTARO_SOAK_ASSETS;
     std::string parent = std::filesystem::current_path().string();
     for (int i = 1; i + 1 < argc; i += 2) {
@@ -105,7 +117,9 @@ int main(int argc, char** argv) {
         if (opt == "--levels") std::from_chars(v.data(), v.data() + v.size(), levels);
         else if (opt == "--assets") assets = v;
         else if (opt == "--data-parent") parent = v;
+        else if (opt == "--writer") writerThread = v != "off";
     }
+    gGameThread = std::this_thread::get_id();
     eng::Log::setEcho(false);
     eng::Random::seed(1);
     const std::string data = parent + "/flush-probe-" + std::to_string(::getpid());
@@ -113,6 +127,7 @@ int main(int argc, char** argv) {
     eng::FileLookup::instance().setRoot(assets);
     eng::FileLookup::instance().setDataDir(data);
     eng::PreferenceStore::instance().open(data + "/preferences.json");
+    if (writerThread) eng::PreferenceStore::instance().startBackgroundWriter();
     eng::HeadlessRunner runner(1798000000000);
     eng::Director::instance().setFrameSize({640, 1136});
     eng::installSdlCodecs();
