@@ -221,8 +221,36 @@ BusyField buildBusyField(int level, size_t pathPoints) {
     return field;
 }
 
-ChildRun runChild(const std::vector<std::string>& argv, const std::string& stdinText) {
+const std::string& looseAssetRoot() {
+    static const std::string root = [] {
+        namespace fs = std::filesystem;
+        const fs::path built = assetRoot();
+        const fs::path renders = built.parent_path() / "assets-work" / "render";
+        std::error_code ec;
+        if (!fs::is_directory(renders, ec)) return std::string();
+        const fs::path loose = fs::path(dataDir()) / "loose-assets";
+        fs::create_directories(loose / "images");
+        for (const auto& e : fs::directory_iterator(built, ec))
+            if (e.path().filename() != "images") fs::create_symlink(e.path(), loose / e.path().filename(), ec);
+        for (const auto& e : fs::directory_iterator(renders, ec))
+            fs::create_symlink(e.path(), loose / "images" / e.path().filename(), ec);
+        return loose.string();
+    }();
+    return root;
+}
+
+double median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+ChildRun runChild(const std::vector<std::string>& command, const std::string& stdinText) {
     ChildRun run;
+    static int serial = 0;
+    const std::string peakFile = dataDir() + "/peak-" + std::to_string(++serial) + ".txt";
+    std::vector<std::string> argv{VANTARO_BENCH_PEAK_RSS, peakFile};
+    argv.insert(argv.end(), command.begin(), command.end());
     int in[2], out[2];
     if (pipe(in) != 0 || pipe(out) != 0) return run;
     posix_spawn_file_actions_t actions;
@@ -261,7 +289,15 @@ ChildRun runChild(const std::vector<std::string>& argv, const std::string& stdin
     if (wait4(pid, &status, 0, &usage) != pid) return run;
     run.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    run.peakMB = double(usage.ru_maxrss) * 1024.0 / 1e6;  // Linux reports KiB
+    // KiB, the child's own and the floor under it (peak_rss's own size when it forked).
+    long childKiB = 0, floorKiB = 0;
+    if (FILE* f = std::fopen(peakFile.c_str(), "r")) {
+        if (std::fscanf(f, "%ld %ld", &childKiB, &floorKiB) != 2) childKiB = floorKiB = 0;
+        std::fclose(f);
+    }
+    std::remove(peakFile.c_str());
+    run.peakMB = double(childKiB) * 1024.0 / 1e6;
+    run.floorMB = double(floorKiB) * 1024.0 / 1e6;
     return run;
 }
 

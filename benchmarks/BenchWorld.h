@@ -70,16 +70,26 @@ private:
     size_t quads_ = 0, batches_ = 0;
 };
 
-/// A child process run to its end: exit status (-1 when it could not be started), peak resident
-/// memory in MB (10^6 bytes, as the budget counts), wall time to its first line of output and
-/// to its end, and the output.
+/// A child process run to its end: exit status (-1 when it could not be started), its own peak
+/// resident memory in MB (10^6 bytes, as the budget counts; measured through peak_rss, so none of
+/// this process's peak leaks into it) and the floor under that figure, wall time to its first
+/// line of output and to its end, and the output.
 struct ChildRun {
     int status = -1;
     double peakMB = 0;
+    double floorMB = 0;
     double firstLineSeconds = 0;
     double wallSeconds = 0;
     std::string output;
 };
 ChildRun runChild(const std::vector<std::string>& argv, const std::string& stdinText = {});
+
+/// The asset root as it was before atlases: every image a file of its own (the asset build's
+/// renders) and no atlas manifest, beside the built one. The reference the atlases are judged
+/// against (draw calls, memory). Empty when the build's renders are not there.
+const std::string& looseAssetRoot();
+
+/// The median of some values (0 for none).
+double median(std::vector<double> v);
 
 }  // namespace bench

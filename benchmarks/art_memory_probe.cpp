@@ -8,9 +8,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "app/Director.h"
 #include "audio/Audio.h"
@@ -72,7 +75,14 @@ int main(int argc, char** argv) {
 
     // Every image and font on one scene, drawn once.
     auto* scene = eng::Scene::create();
-    const auto images = filesIn(root / "images", ".png");
+    // Files of their own, and the images packed on atlas pages.
+    auto images = filesIn(root / "images", ".png");
+    if (std::ifstream atlas{root / "images" / "atlas.json"}) {
+        const auto j = nlohmann::json::parse(atlas, nullptr, false);
+        if (j.is_object() && j.contains("pages"))
+            for (const auto& page : j["pages"])
+                for (const auto& [name, rect] : page["images"].items()) images.push_back(name);
+    }
     for (size_t i = 0; i < images.size(); ++i) {
         auto* s = eng::Sprite::create(images[i]);
         s->setPosition(float(i % 10) * float(w) / 10, float(i / 10) * 60);

@@ -3,8 +3,12 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "BenchWorld.h"
 #include "app/Director.h"
@@ -82,5 +86,81 @@ void BM_LaunchProcessToFirstFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LaunchProcessToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+}  // namespace
+
+namespace {
+
+bool haveDisplay() {
+    const char* d = std::getenv("DISPLAY");
+    return d && *d;
+}
+
+/// This process drew offscreen on SDL's dummy video driver, and asked for it in the environment
+/// its children inherit: a window must not.
+void letChildrenOpenWindows() { unsetenv("SDL_VIDEODRIVER"); }
+
+/// The window's first picture: the game (game_window_probe, as `vantaro` opens its window)
+/// against a bare SDL program that opens the same window and shows one picture (bare_window),
+/// taken in turns so both meet the same machine. Each from posix_spawn to the line it prints
+/// once its picture is presented. Medians of ten each.
+void BM_WindowFirstPicture(benchmark::State& state) {
+    if (!haveDisplay()) {
+        state.SkipWithError("no DISPLAY (tools/bench.sh starts Xvfb when it can)");
+        for (auto _ : state) {}
+        return;
+    }
+    letChildrenOpenWindows();
+    const fs::path dir = fs::path(bench::dataDir()) / "window";
+    std::vector<double> game, bare;
+    for (auto _ : state) {
+        for (int i = 0; i < 10; ++i) {
+            fs::remove_all(dir);
+            fs::create_directories(dir);
+            bench::ChildRun b = bench::runChild({VANTARO_BENCH_BARE_WINDOW, bench::assetRoot() + "/images/SP_Bg.png"});
+            bench::ChildRun g = bench::runChild({VANTARO_BENCH_WINDOW_PROBE, bench::assetRoot(), dir.string(), "1"});
+            if (b.firstLineSeconds <= 0 || g.firstLineSeconds <= 0) {
+                state.SkipWithError("a window could not be opened");
+                return;
+            }
+            bare.push_back(b.firstLineSeconds * 1e3);
+            game.push_back(g.firstLineSeconds * 1e3);
+        }
+        state.SetIterationTime(bench::median(game) / 1e3);
+    }
+    state.counters["game_ms"] = bench::median(game);
+    state.counters["bare_ms"] = bench::median(bare);
+    state.counters["ratio"] = bench::median(game) / bench::median(bare);
+}
+BENCHMARK(BM_WindowFirstPicture)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+/// Pacing in the window: seven seconds of the launch and the main screen, the intervals between
+/// presents after the first second.
+void BM_WindowPacing(benchmark::State& state) {
+    if (!haveDisplay()) {
+        state.SkipWithError("no DISPLAY (tools/bench.sh starts Xvfb when it can)");
+        for (auto _ : state) {}
+        return;
+    }
+    letChildrenOpenWindows();
+    const fs::path dir = fs::path(bench::dataDir()) / "pacing";
+    for (auto _ : state) {
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        bench::ChildRun run = bench::runChild({VANTARO_BENCH_WINDOW_PROBE, bench::assetRoot(), dir.string(), "420"});
+        const auto nl = run.output.find('\n');
+        auto j = nlohmann::json::parse(nl == std::string::npos ? std::string() : run.output.substr(nl + 1), nullptr, false);
+        if (run.status != 0 || !j.is_object()) {
+            state.SkipWithError("the window probe failed");
+            return;
+        }
+        state.SetIterationTime(run.wallSeconds);
+        state.counters["p50_ms"] = j.value("p50_ms", 0.0);
+        state.counters["p99_ms"] = j.value("p99_ms", 0.0);
+        state.counters["max_ms"] = j.value("max_ms", 0.0);
+        state.counters["vsync"] = j.value("vsync", false) ? 1 : 0;
+    }
+}
+BENCHMARK(BM_WindowPacing)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

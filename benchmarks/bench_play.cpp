@@ -6,7 +6,13 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "AllocationCounter.h"
 #include "BenchWorld.h"
@@ -50,6 +56,7 @@ void playFrames(benchmark::State& state, FramePart part) {
     bench::BusyField field;
     int left = 0;
     double worst = 0;
+    std::vector<float> samples;
     size_t quads = 0, batches = 0;
     uint64_t allocations = 0, frames = 0;
     for (auto _ : state) {
@@ -67,6 +74,7 @@ void playFrames(benchmark::State& state, FramePart part) {
         ++frames;
         state.SetIterationTime(s);
         worst = std::max(worst, s);
+        samples.push_back(float(s * 1e6));
         quads = device.quads();
         batches = device.batches();
         if (--left == 0 && field.area->resultPopupOpen) {
@@ -80,7 +88,10 @@ void playFrames(benchmark::State& state, FramePart part) {
     state.counters["dots"] = double(field.dots);
     state.counters["quads"] = double(quads);
     state.counters["batches"] = double(batches);
-    state.counters["worst_us"] = worst * 1e6;
+    const auto summary = eng::FrameStats::summarise(samples, samples.size(), worst * 1e6);
+    state.counters["p50_us"] = summary.p50;
+    state.counters["p999_us"] = summary.p999;
+    state.counters["max_us"] = summary.max;
     state.counters["allocs"] = frames ? double(allocations) / double(frames) : 0;
     d.releaseDevice(&device);
 }
@@ -192,6 +203,42 @@ void BM_PlayAreaBuild_EveryLevel(benchmark::State& state) {
 // Whole rounds of every level, so the mean is over all of them.
 BENCHMARK(BM_PlayAreaBuild_EveryLevel)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(119 * 5);
 
+/// Records a frame's textures (as PNGs) and quads for bare_sdl_draw.
+class DumpDevice : public eng::RenderDevice {
+public:
+    explicit DumpDevice(std::string dir) : dir_(std::move(dir)) {}
+    eng::TextureId createTexture(const eng::Image& image) override {
+        const eng::TextureId id = ++created_;
+        const std::string file = "tex-" + std::to_string(id) + ".png";
+        eng::Director::instance().imageCodec()->savePng(dir_ + "/" + file, image);
+        out_ << "texture " << id << ' ' << file << '\n';
+        return id;
+    }
+    void destroyTexture(eng::TextureId) override {}
+    void beginFrame(int w, int h, eng::Color4B) override { head_ << "frame " << w << ' ' << h << '\n'; }
+    void setClip(int, int, int, int) override {}
+    void drawQuads(eng::TextureId id, eng::BlendMode blend, const eng::Vertex* v, size_t n) override {
+        out_ << "quads " << id << ' ' << (blend == eng::BlendMode::Additive) << ' ' << n << '\n';
+        for (size_t i = 0; i < n * 4; ++i)
+            out_ << v[i].x << ' ' << v[i].y << ' ' << v[i].u << ' ' << v[i].v << ' ' << int(v[i].color.r) << ' '
+                 << int(v[i].color.g) << ' ' << int(v[i].color.b) << ' ' << int(v[i].color.a) << '\n';
+    }
+    void endFrame() override {
+        std::ofstream f(dir_ + "/quads.txt");
+        f << head_.str() << out_.str();
+    }
+    bool readPixels(eng::Image&) override { return false; }
+    uint64_t texturesCreated() const override { return created_; }
+
+private:
+    std::string dir_;
+    std::ostringstream head_, out_;
+    uint64_t created_ = 0;
+};
+
+/// The busy field through the SDL software renderer at 1080 x 1920, beside the reference: the
+/// same frame's quads drawn by a bare SDL program (bare_sdl_draw) in its own process. Medians
+/// of the frames of each.
 void BM_BusyFrameSoftwareRenderer(benchmark::State& state) {
     bench::launchGame();
     bench::BusyField field = bench::buildBusyField(bench::levels().highestPlaneTotal);
@@ -205,14 +252,37 @@ void BM_BusyFrameSoftwareRenderer(benchmark::State& state) {
     }
     d.render(*device);  // decodes and uploads every image once
     const uint64_t uploads = device->texturesCreated();
-    for (auto _ : state) d.render(*device);
+    std::vector<double> ms;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        d.render(*device);
+        const double s = seconds(t0, Clock::now());
+        state.SetIterationTime(s);
+        ms.push_back(s * 1e3);
+    }
     state.counters["reuploads"] = double(device->texturesCreated() - uploads);
-    state.counters["drawCalls"] = double(device->drawCalls());
+    state.counters["sdlCalls"] = double(device->drawCalls());
     state.counters["dots"] = double(field.dots);
     state.counters["width"] = px.width;
     state.counters["height"] = px.height;
+    state.counters["median_ms"] = bench::median(ms);
     d.releaseDevice(device.get());
+
+    const std::string dir = bench::dataDir() + "/frame-dump";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    DumpDevice dump(dir);
+    d.render(dump);
+    d.releaseDevice(&dump);
+    bench::ChildRun bare = bench::runChild({VANTARO_BENCH_BARE_DRAW, dir, "30"});
+    auto j = nlohmann::json::parse(bare.output, nullptr, false);
+    if (bare.status != 0 || !j.is_object()) {
+        state.SkipWithError("the bare SDL reference failed");
+        return;
+    }
+    state.counters["bare_ms"] = j.value("median_ms", 0.0);
+    state.counters["ratio"] = bench::median(ms) / std::max(1e-6, j.value("median_ms", 0.0));
 }
-BENCHMARK(BM_BusyFrameSoftwareRenderer)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BusyFrameSoftwareRenderer)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <set>
+#include <vector>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -63,17 +64,71 @@ void BM_AutopilotSimulation(benchmark::State& state) {
 }
 BENCHMARK(BM_AutopilotSimulation)->ArgName("levels")->Arg(119)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
 
+/// state.range(0): 1 = the built asset root (atlases), 0 = the same art as one file an image
+/// (the reference: the asset root before atlases).
+std::string rootFor(benchmark::State& state) {
+    return state.range(0) ? bench::assetRoot() : bench::looseAssetRoot();
+}
+
+/// Real play: the autopilot's recorded win of level 119 replayed in a fresh launch, every frame
+/// drawn (replay_probe). Frame figures are the medians over three runs of each run's
+/// percentiles and maximum; draw calls are the most any field frame made.
+void BM_RealPlayReplay(benchmark::State& state) {
+    const std::string root = rootFor(state);
+    if (root.empty()) {
+        state.SkipWithError("no loose renders beside the asset root");
+        for (auto _ : state) {}
+        return;
+    }
+    std::vector<double> p50, p99, p999, max, first;
+    nlohmann::json last;
+    for (auto _ : state) {
+        for (int rep = 0; rep < (state.range(0) ? 3 : 1); ++rep) {
+            const fs::path dir = freshDir("replay");
+            bench::ChildRun run = bench::runChild(
+                {VANTARO_BENCH_REPLAY_PROBE, root, dir.string(), VANTARO_BENCH_SCRIPTS "/level119_autopilot.vts"});
+            auto j = nlohmann::json::parse(run.output, nullptr, false);
+            if (run.status != 0 || !j.is_object()) {
+                state.SkipWithError("the replay failed");
+                return;
+            }
+            p50.push_back(j["p50_us"]);
+            p99.push_back(j["p99_us"]);
+            p999.push_back(j["p999_us"]);
+            max.push_back(j["max_us"]);
+            first.push_back(j["first_frame_us"]);
+            last = j;
+            state.SetIterationTime(run.wallSeconds);
+            state.counters["peak_MB"] = run.peakMB;
+        }
+    }
+    state.counters["frames"] = double(last.value("frames", 0));
+    state.counters["p50_us"] = bench::median(p50);
+    state.counters["p99_us"] = bench::median(p99);
+    state.counters["p999_us"] = bench::median(p999);
+    state.counters["max_us"] = bench::median(max);
+    state.counters["first_frame_us"] = bench::median(first);
+    state.counters["draw_calls"] = double(last.value("max_draw_calls", 0));
+    state.counters["quads"] = double(last.value("quads_then", 0));
+    state.counters["popup_draw_calls"] = double(last.value("popup_draw_calls", 0));
+    state.counters["landed"] = double(last.value("landed", 0));
+    state.counters["result_popup"] = last.value("result_popup", false) ? 1 : 0;
+    if (!last.value("result_popup", false)) state.SkipWithError("the replay did not reach the result popup: record it again");
+}
+BENCHMARK(BM_RealPlayReplay)->ArgName("atlas")->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
 /// The headless driver through launch, the main screen, a map and two of the busiest levels,
 /// drawing a picture every ten seconds.
 void BM_PeakMemory_PlaySession(benchmark::State& state) {
     std::ifstream in(VANTARO_BENCH_SCRIPTS "/play_session.vts");
     std::stringstream text;
     text << in.rdbuf();
+    const std::string root = rootFor(state);
     for (auto _ : state) {
         const fs::path dir = freshDir("session");
         std::string script = text.str();
         for (size_t at; (at = script.find("@DATA@")) != std::string::npos;) script.replace(at, 6, dir.string());
-        bench::ChildRun run = bench::runChild({VANTARO_BENCH_GAME, "--headless", "--assets", bench::assetRoot(),
+        bench::ChildRun run = bench::runChild({VANTARO_BENCH_GAME, "--headless", "--assets", root,
                                                "--data-dir", dir.string(), "--seed", "1", "--epoch-ms",
                                                "1798000000000", "--script", "-"},
                                               script);
@@ -83,9 +138,10 @@ void BM_PeakMemory_PlaySession(benchmark::State& state) {
         }
         state.SetIterationTime(run.wallSeconds);
         state.counters["peak_MB"] = run.peakMB;
+        state.counters["floor_MB"] = run.floorMB;
     }
 }
-BENCHMARK(BM_PeakMemory_PlaySession)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PeakMemory_PlaySession)->ArgName("atlas")->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 /// The whole game in one session, as a player who sees everything would: every screen, the
 /// shop, the wheel with a spin and the coin shop, a level on every background with its pause
@@ -124,9 +180,10 @@ std::string wholeGameScript(const std::string& dir) {
 
 void BM_PeakMemory_WholeGame(benchmark::State& state) {
     bench::launchGame();
+    const std::string root = rootFor(state);
     for (auto _ : state) {
         const fs::path dir = freshDir("whole-game");
-        bench::ChildRun run = bench::runChild({VANTARO_BENCH_GAME, "--headless", "--assets", bench::assetRoot(),
+        bench::ChildRun run = bench::runChild({VANTARO_BENCH_GAME, "--headless", "--assets", root,
                                                "--data-dir", dir.string(), "--seed", "1", "--epoch-ms",
                                                "1798000000000", "--script", "-"},
                                               wholeGameScript(dir.string()));
@@ -136,9 +193,20 @@ void BM_PeakMemory_WholeGame(benchmark::State& state) {
         }
         state.SetIterationTime(run.wallSeconds);
         state.counters["peak_MB"] = run.peakMB;
+        state.counters["floor_MB"] = run.floorMB;
     }
 }
-BENCHMARK(BM_PeakMemory_WholeGame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PeakMemory_WholeGame)->ArgName("atlas")->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+/// What the measure of a child's memory cannot see below: a child that does nothing.
+void BM_PeakMemory_Floor(benchmark::State& state) {
+    for (auto _ : state) {
+        bench::ChildRun run = bench::runChild({"/bin/true"});
+        state.SetIterationTime(run.wallSeconds);
+        state.counters["peak_MB"] = run.peakMB;
+    }
+}
+BENCHMARK(BM_PeakMemory_Floor)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_PeakMemory_AllArt(benchmark::State& state) {
     for (auto _ : state) {

@@ -3,7 +3,7 @@
 // nothing), each frame timed from the touches delivered before it to its drawing, on the game
 // thread (the store's writer thread syncs files beside it). Prints one JSON
 // object: the play frames' percentiles and maximum, the slowest frames ([frame of the level, us, us of it drawing]), the most draw calls a
-// frame made, and whether the result popup showed.
+// field frame made (and a frame with the result popup over the field), and whether the popup showed.
 //   replay_probe ASSET_ROOT DATA_DIR SCRIPT [TAIL_SECONDS]
 #include <algorithm>
 #include <chrono>
@@ -76,7 +76,7 @@ int main(int argc, char** argv) {
 
     std::vector<Frame> play;
     int frameIndex = 0, playFrom = -1;
-    size_t maxDrawCalls = 0, quadsThen = 0;
+    size_t maxDrawCalls = 0, quadsThen = 0, popupDrawCalls = 0;
     double firstPlayFrame = 0;
     Clock::time_point start = Clock::now();
     auto runFrame = [&] {
@@ -96,7 +96,9 @@ int main(int argc, char** argv) {
         // play is every frame after it.
         else if (playFrom >= 0 && frameIndex > playFrom) {
             play.push_back({us, frameIndex, drawUs});
-            if (device.batches() > maxDrawCalls) {
+            Play_area* area = playArea();
+            if (area && area->resultPopupOpen) popupDrawCalls = std::max(popupDrawCalls, device.batches());
+            else if (device.batches() > maxDrawCalls) {
                 maxDrawCalls = device.batches();
                 quadsThen = device.quads();
             }
@@ -155,10 +157,11 @@ int main(int argc, char** argv) {
         slowest += (i ? ", " : "") + std::string("[") + std::to_string(play[i].index - playFrom) + ", " +
                    std::to_string(int(play[i].us)) + ", " + std::to_string(int(play[i].drawUs)) + "]";
     std::printf("{\"frames\": %llu, \"p50_us\": %.1f, \"p99_us\": %.1f, \"p999_us\": %.1f, \"max_us\": %.1f, "
-                "\"first_frame_us\": %.1f, \"max_draw_calls\": %zu, \"quads_then\": %zu, \"result_popup\": %s, "
+                "\"first_frame_us\": %.1f, \"max_draw_calls\": %zu, \"quads_then\": %zu, \"popup_draw_calls\": %zu, "
+                "\"result_popup\": %s, "
                 "\"landed\": %d, \"slowest\": [%s]}\n",
                 static_cast<unsigned long long>(s.frames), s.p50, s.p99, s.p999, s.max, firstPlayFrame, maxDrawCalls,
-                quadsThen, area && area->resultPopupOpen ? "true" : "false", area ? area->landedCount : -1,
+                quadsThen, popupDrawCalls, area && area->resultPopupOpen ? "true" : "false", area ? area->landedCount : -1,
                 slowest.c_str());
     director.releaseDevice(&device);
     return 0;

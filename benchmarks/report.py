@@ -1,37 +1,69 @@
 #!/usr/bin/env python3
-"""Turns the benchmark runs' JSON into the table of docs/perf.md: each figure, its budget, and
-both as shares of the 60 fps frame budget (16.67 ms).
+"""Turns the benchmark runs' JSON into the table of docs/perf.md: each figure measured, its budget,
+the reference it is judged against (measured in the same run) where one is named, and whether it
+is within. Exit status 1 when a budgeted figure misses, or could not be measured.
 
     report.py vantaro_bench.json [render_bench.json]
+
+Worst frames are maxima and 99.9th percentiles, never means.
 """
 import json
 import sys
 
-FRAME_MS = 1000.0 / 60.0
+# Each row: label, (run, counter) of the figure, unit, budget, reference.
+# A budget is ("<=", number), ("<=ref", factor) for a figure judged against its reference, or None.
+# A reference is (run, counter, label) or None; "time" reads the run's own time.
+REPLAY = "BM_RealPlayReplay/atlas:1/iterations:1/manual_time"
+REPLAY_LOOSE = "BM_RealPlayReplay/atlas:0/iterations:1/manual_time"
+BUSY = "BM_WorstPlayFrame/manual_time"
+WINDOW = "BM_WindowFirstPicture/iterations:1/manual_time"
+PACING = "BM_WindowPacing/iterations:1/manual_time"
+SOFT = "BM_BusyFrameSoftwareRenderer/min_time:1.000/manual_time"
+SESSION, SESSION_LOOSE = ("BM_PeakMemory_PlaySession/atlas:%d/iterations:1/manual_time" % a for a in (1, 0))
+WHOLE, WHOLE_LOOSE = ("BM_PeakMemory_WholeGame/atlas:%d/iterations:1/manual_time" % a for a in (1, 0))
+FRAME = 1000.0 / 60
 
-# name in the JSON -> (figure, how to read it, budget, kind). Kinds: "ms" (lower is better, a
-# time in milliseconds), "x" (a speed, higher is better), "MB" (memory, lower is better).
-# A budget of None is a figure shown for reference.
-FIGURES = [
-    ("BM_WorstPlayFrame/manual_time", "Worst frame of play: per-frame pass, actions, draw list", "time", 0.25, "ms"),
-    ("BM_WorstPlayFrame_Simulation/manual_time", "  of which the per-frame pass and actions", "time", None, "ms"),
-    ("BM_WorstPlayFrame_DrawList/manual_time", "  of which building the draw list", "time", None, "ms"),
-    ("BM_DragEventOnBusyField", "A drag event drawing a line on the busy field", "time", None, "ms"),
-    ("BM_LabelSameText", "A label given the text it shows (countdowns, every frame)", "time", None, "ms"),
-    ("BM_PlayAreaBuild_Largest/manual_time", "Building Play_area, largest level", "time", 5.0, "ms"),
-    ("BM_PlayAreaBuild_EveryLevel/iterations:595/manual_time", "Building Play_area, every level (mean)", "time", 5.0, "ms"),
-    ("BM_PlayAreaBuild_EveryLevel/iterations:595/manual_time", "Building Play_area, every level (slowest)", "worst_ms", 5.0, "ms"),
-    ("BM_LevelFileParse", "Parsing the level file (first level of a process only)", "time", None, "ms"),
-    ("BM_LaunchToFirstFrame/first:1/manual_time", "Launch to first frame drawn, first launch (in process)", "time", 150.0, "ms"),
-    ("BM_LaunchToFirstFrame/first:0/manual_time", "Launch to first frame drawn, later launch (in process)", "time", 150.0, "ms"),
-    ("BM_LaunchProcessToFirstFrame/iterations:20/manual_time", "Launch to first frame drawn, new process", "time", 150.0, "ms"),
-    ("BM_BusyFrameSoftwareRenderer", "Busy frame through the SDL software renderer (1080 x 1920)", "time", None, "ms"),
-    ("BM_OffscreenFrame", "SDL render benchmark: 500 sprites, 50 labels, software (640 x 1136)", "time", None, "ms"),
-    ("BM_WindowFrame", "SDL render benchmark: the same in a window", "time", None, "ms"),
-    ("BM_AutopilotSimulation/levels:119/iterations:1/manual_time", "Autopilot, 119 levels headless: game s per wall s", "speedup", 2000.0, "x"),
-    ("BM_PeakMemory_PlaySession/iterations:1/manual_time", "Peak memory, a play session", "peak_MB", 100.0, "MB"),
-    ("BM_PeakMemory_WholeGame/iterations:1/manual_time", "Peak memory, the whole game: every screen and background", "peak_MB", 100.0, "MB"),
-    ("BM_PeakMemory_AllArt/iterations:1/manual_time", "Peak memory, every image, font and sound resident at once", "peak_MB", None, "MB"),
+ROWS = [
+    ("Real play, level 119 replayed: frame CPU p99.9", (REPLAY, "p999_us"), "us", ("<=", 250), None),
+    ("Real play, level 119 replayed: frame CPU max (result popup included)", (REPLAY, "max_us"), "us", ("<=", 2000), None),
+    ("  p50 / p99 of the same frames", (REPLAY, "p50_us"), "us", None, (REPLAY, "p99_us", "p99")),
+    ("  the level's first frame (its art decoded; the level's loading)", (REPLAY, "first_frame_us"), "us", None, None),
+    ("Busiest field frame of the replay: draw calls", (REPLAY, "draw_calls"), "n", ("<=", 16),
+     (REPLAY_LOOSE, "draw_calls", "one file an image")),
+    ("  quads in that frame", (REPLAY, "quads"), "n", None, None),
+    ("  a frame with the result popup over the field: draw calls", (REPLAY, "popup_draw_calls"), "n", None,
+     (REPLAY_LOOSE, "popup_draw_calls", "one file an image")),
+    ("Synthetic busy field (30 planes, 1,560 dots): frame p99.9", (BUSY, "p999_us"), "us", None, None),
+    ("  its max", (BUSY, "max_us"), "us", None, None),
+    ("  its draw calls", (BUSY, "batches"), "n", ("<=", 16), None),
+    ("Window: first picture, from the process's start", (WINDOW, "game_ms"), "ms", ("<=ref", 1.3),
+     (WINDOW, "bare_ms", "bare SDL window")),
+    ("Window: interval between presents, p99 (Xvfb)", (PACING, "p99_ms"), "ms", ("<=", 17.5),
+     (None, FRAME, "60 Hz frame")),
+    ("  p50 / max of the same intervals", (PACING, "p50_ms"), "ms", None, (PACING, "max_ms", "max")),
+    ("Software renderer: busy frame at 1080 x 1920", (SOFT, "median_ms"), "ms", ("<=ref", 1.5),
+     (SOFT, "bare_ms", "bare SDL, same quads")),
+    ("Building Play_area, largest level", ("BM_PlayAreaBuild_Largest/manual_time", "time"), "ms", ("<=", 5), None),
+    ("Building Play_area, slowest of every level",
+     ("BM_PlayAreaBuild_EveryLevel/iterations:595/manual_time", "worst_ms"), "ms", ("<=", 5), None),
+    ("Launch to first frame, in process, first launch", ("BM_LaunchToFirstFrame/first:1/manual_time", "time"), "ms",
+     ("<=", 150), None),
+    ("Launch to first frame, new process (offscreen)",
+     ("BM_LaunchProcessToFirstFrame/iterations:20/manual_time", "time"), "ms", ("<=", 150), None),
+    ("Autopilot, 119 levels headless: game s per wall s",
+     ("BM_AutopilotSimulation/levels:119/iterations:1/manual_time", "speedup"), "x", (">=", 2000), None),
+    ("Peak memory, a play session", (SESSION, "peak_MB"), "MB", ("<=", 100), (SESSION_LOOSE, "peak_MB", "one file an image")),
+    ("  atlases against one file an image", (SESSION, "peak_MB"), "MB", ("<=ref", 1.0),
+     (SESSION_LOOSE, "peak_MB", "one file an image")),
+    ("Peak memory, the whole game: every screen and background", (WHOLE, "peak_MB"), "MB", ("<=", 100),
+     (WHOLE_LOOSE, "peak_MB", "one file an image")),
+    ("  atlases against one file an image", (WHOLE, "peak_MB"), "MB", ("<=ref", 1.0),
+     (WHOLE_LOOSE, "peak_MB", "one file an image")),
+    ("  the floor under a child's figure (a child that does nothing)",
+     ("BM_PeakMemory_Floor/iterations:1/manual_time", "peak_MB"), "MB", None, None),
+    ("Peak memory, every image, font and sound at once", ("BM_PeakMemory_AllArt/iterations:1/manual_time", "peak_MB"),
+     "MB", None, None),
+    ("SDL render benchmark: 500 sprites, 50 labels, software (640 x 1136)", ("BM_OffscreenFrame", "time"), "ms", None, None),
 ]
 
 TO_MS = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
@@ -46,7 +78,6 @@ def load(paths):
             if b.get("error_occurred"):
                 runs.setdefault(b["run_name"], {"error": b.get("error_message", "error")})
                 continue
-            # With repetitions, the median stands for the figure; otherwise the one run.
             agg = b.get("aggregate_name")
             if agg and agg != "median":
                 continue
@@ -54,54 +85,67 @@ def load(paths):
     return runs
 
 
-def value(run, how):
-    if how == "time":
-        return run["real_time"] * TO_MS[run.get("time_unit", "ns")]
-    return run.get(how)
+def read(runs, run, counter):
+    if run is None:
+        return counter, None  # a constant
+    r = runs.get(run)
+    if r is None:
+        return None, "not run"
+    if "error" in r:
+        return None, r["error"]
+    if counter == "time":
+        return r["real_time"] * TO_MS[r.get("time_unit", "ns")], None
+    v = r.get(counter)
+    return (v, None) if v is not None else (None, "no %s" % counter)
 
 
-def fmt_time(ms):
-    if ms < 0.001:
-        return "%.0f ns" % (ms * 1e6)
-    if ms < 1:
-        return "%.1f us" % (ms * 1e3)
-    if ms < 1000:
-        return "%.2f ms" % ms
-    return "%.2f s" % (ms / 1e3)
+def fmt(v, unit):
+    if v is None:
+        return "-"
+    if unit == "us":
+        return "%.0f us" % v if v >= 100 else "%.1f us" % v
+    if unit == "ms":
+        return "%.2f ms" % v
+    if unit == "MB":
+        return "%.1f MB" % v
+    if unit == "x":
+        return "%.0f x" % v
+    return "%d" % round(v)
 
 
 def main(argv):
     runs = load(argv[1:])
-    print("| Figure | Measured | Budget | Measured / 16.67 ms | Budget / 16.67 ms | Within |")
-    print("|---|---|---|---|---|---|")
-    failed = 0
-    for name, label, how, budget, kind in FIGURES:
-        run = runs.get(name)
-        if run is None:
-            continue
-        if "error" in run:
-            print("| %s | not measured: %s | %s | | | |" % (label, run["error"], budget or "-"))
-            continue
-        v = value(run, how)
-        if v is None:
-            continue
-        if kind == "ms":
-            measured, share = fmt_time(v), "%.2f %%" % (100 * v / FRAME_MS)
-            limit = fmt_time(budget) if budget else "-"
-            limit_share = "%.2f %%" % (100 * budget / FRAME_MS) if budget else "-"
-            ok = budget is None or v <= budget
-        elif kind == "x":
-            measured, share = "%.0f x" % v, "-"
-            limit, limit_share = (">= %.0f x" % budget, "-") if budget else ("-", "-")
-            ok = budget is None or v >= budget
+    print("| Figure | Measured | Budget | Reference | Within |")
+    print("|---|---|---|---|---|")
+    missed = 0
+    for label, (run, counter), unit, budget, ref in ROWS:
+        v, why = read(runs, run, counter)
+        refv, refwhy = (read(runs, ref[0], ref[1]) if ref else (None, None))
+        ref_text = "-" if not ref else ("%s (%s)" % (fmt(refv, unit), ref[2]) if refv is not None else "not measured: %s" % refwhy)
+        if budget is None:
+            btext, ok = "-", None
+        elif budget[0] == "<=ref":
+            btext = "<= %.1f x reference" % budget[1] if budget[1] != 1 else "<= reference"
+            ok = None if v is None or refv is None else v <= refv * budget[1] + 1e-9
+        elif budget[0] == ">=":
+            btext = ">= %s" % fmt(budget[1], unit)
+            ok = None if v is None else v >= budget[1]
         else:
-            measured, share = "%.1f MB" % v, "-"
-            limit, limit_share = ("< %.0f MB" % budget, "-") if budget else ("-", "-")
-            ok = budget is None or v < budget
+            btext = "<= %s" % fmt(budget[1], unit)
+            ok = None if v is None else v <= budget[1]
+        if v is None and run in runs or v is None and budget is not None:
+            measured = "not measured: %s" % why
+        else:
+            measured = fmt(v, unit)
+        if budget is not None and budget[0] == "<=ref" and refv:
+            measured += " (%.2f x)" % (v / refv) if v is not None else ""
         within = "-" if budget is None else ("yes" if ok else "**no**")
-        failed += 0 if ok else 1
-        print("| %s | %s | %s | %s | %s | %s |" % (label, measured, limit, share, limit_share, within))
-    return 1 if failed else 0
+        if budget is not None and not ok:
+            missed += 1
+        print("| %s | %s | %s | %s | %s |" % (label, measured, btext, ref_text, within))
+    print()
+    print("%d budgeted figure%s missed." % (missed, "" if missed == 1 else "s") if missed else "Every budgeted figure is within.")
+    return 1 if missed else 0
 
 
 if __name__ == "__main__":

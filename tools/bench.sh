@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Builds and runs the game's benchmarks, then prints the table of docs/perf.md: every figure with
-# its budget, both against the 16.67 ms frame budget. Exit status 1 when a figure misses its
-# budget. Figures are medians of three repetitions; run on a quiet machine.
+# Builds and runs the game's benchmarks in one run, then prints the table of docs/perf.md: every
+# figure with its budget and, where it has one, the reference it is judged against, measured in
+# the same run. Exit status 1 when a figure misses its budget (or could not be measured).
 #
 #   tools/bench.sh [BUILD_DIR] [--benchmark_filter=REGEX ...]
 #
-# BUILD_DIR defaults to build/ (RelWithDebInfo). The JSON of the runs stays in BUILD_DIR/bench/.
-# With DISPLAY set (Xvfb), the SDL render benchmark also draws in a window.
+# BUILD_DIR defaults to build/ (RelWithDebInfo). The JSON of the run stays in BUILD_DIR/bench/.
+# The window figures need a display: without DISPLAY, an Xvfb of our own is started (and ended).
+# Run it on a quiet machine: timings on a loaded one are worse, references suffer alike.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$root/build
@@ -20,9 +21,25 @@ cmake --build "$build" -j"$(nproc)" --target vantaro_bench
 # The SDL backend's own render benchmark, when this build has it.
 cmake --build "$build" -j"$(nproc)" --target render_bench >/dev/null 2>&1 || true
 
+xvfb_pid=""
+cleanup() { if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi; }
+trap cleanup EXIT
+if [ -z "${DISPLAY:-}" ] && command -v Xvfb >/dev/null; then
+  for n in $(seq 90 120); do
+    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
+    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+    xvfb_pid=$!
+    sleep 1
+    export DISPLAY=":$n"
+    break
+  done
+fi
+# The windows play no sound here; a machine without a sound card would only log ALSA's complaints.
+export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+
 out=$build/bench
 mkdir -p "$out"
-common=(--benchmark_repetitions=3 --benchmark_report_aggregates_only=true --benchmark_out_format=json)
+common=(--benchmark_out_format=json)
 "$build/benchmarks/vantaro_bench" "${common[@]}" --benchmark_out="$out/vantaro_bench.json" "$@"
 jsons=("$out/vantaro_bench.json")
 if [ -x "$build/tests/window/render_bench" ]; then

@@ -72,7 +72,7 @@ public:
     /// Images no node shows any more stay decoded and uploaded, so going back to a screen costs
     /// nothing; once they hold more than this many bytes, the ones unused the longest are
     /// unloaded (a long session would otherwise end up holding every image of the game).
-    static constexpr size_t kDefaultUnusedBudget = size_t(16) << 20;
+    static constexpr size_t kDefaultUnusedBudget = size_t(8) << 20;
     void setUnusedBudget(size_t bytes) { unusedBudget_ = bytes; }
     size_t unusedBudget() const { return unusedBudget_; }
     /// Unloads unused images, oldest first, until those left hold at most the budget.

@@ -122,6 +122,7 @@ int runDesktop(Application& app, const DesktopOptions& opts) {
         const Uint64 freq = SDL_GetPerformanceFrequency();
         Uint64 last = SDL_GetPerformanceCounter();
         FramePacer pacer(director.animationInterval(), device->vsync(), freq);
+        pacer.onVsyncOff([&] { device->setVsync(false); });
         StatsOverlay overlay(opts.showFps);
         std::vector<float> intervals;
         Uint64 lastPresent = 0;

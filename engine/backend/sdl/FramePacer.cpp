@@ -39,12 +39,15 @@ void FramePacer::afterPresent() {
             std::vector<double> sorted = probe_;
             std::sort(sorted.begin(), sorted.end());
             const double median = sorted[sorted.size() / 2];
-            // A display at 60 Hz or slower waits at least most of a frame per present.
-            if (median < interval_ * 0.7) {
-                ENG_LOG("vsync does not pace this display (%.1f ms a present): frames follow the clock",
-                        median * 1000);
+            const double spread = sorted[sorted.size() * 9 / 10] - sorted[sorted.size() / 10];
+            // A display at 60 Hz or slower waits at least most of a frame per present, and a real
+            // vertical blank comes like clockwork; a virtual display's imitation does neither.
+            if (median < interval_ * 0.7 || spread > 0.002) {
+                ENG_LOG("vsync does not pace this display (%.1f ms a present, %.1f ms spread): frames follow "
+                        "the clock", median * 1000, spread * 1000);
                 vsync_ = false;
                 deadline_ = 0;
+                if (onVsyncOff_) onVsyncOff_();
             }
         }
         if (vsync_) return;

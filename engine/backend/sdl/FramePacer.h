@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace eng {
@@ -21,6 +22,8 @@ public:
     void setInterval(double seconds);
 
     bool vsyncPacing() const { return vsync_; }
+    /// Called when vsync turns out not to pace (the renderer's own wait is then turned off).
+    void onVsyncOff(std::function<void()> f) { onVsyncOff_ = std::move(f); }
     /// Presents whose interval was measured to tell a working vsync from one that does not wait.
     static constexpr int kProbeFrames = 30;
 
@@ -34,6 +37,7 @@ private:
     uint64_t deadline_ = 0;
     uint64_t lastPresent_ = 0;
     std::vector<double> probe_;
+    std::function<void()> onVsyncOff_;
 };
 
 }  // namespace eng

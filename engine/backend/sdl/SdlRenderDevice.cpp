@@ -339,6 +339,10 @@ void SdlRenderDevice::drawGeometry(Tex& t, const Vertex* v, size_t quads) {
                           stride, &v[0].u, stride, int(quads * 4), indices_.data(), int(quads * 6), sizeof(int));
 }
 
+void SdlRenderDevice::setVsync(bool on) {
+    if (renderer_ && SDL_RenderSetVSync(renderer_, on ? 1 : 0) == 0) vsync_ = on;
+}
+
 void SdlRenderDevice::endFrame() { SDL_RenderFlush(renderer_); }
 
 void SdlRenderDevice::present() {

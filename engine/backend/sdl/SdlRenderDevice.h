@@ -60,6 +60,7 @@ public:
     uint64_t drawCalls() const { return drawCalls_; }
     /// Whether presents wait for the display's vsync (as the renderer reports it).
     bool vsync() const { return vsync_; }
+    void setVsync(bool on);
 
 private:
     /// The frame's rectangle in the output (inside the bars).
