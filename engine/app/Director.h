@@ -13,6 +13,7 @@
 #include "base/Object.h"
 #include "render/Backend.h"
 #include "render/RenderQueue.h"
+#include "render/TextCache.h"
 #include "render/Texture.h"
 
 namespace eng {
@@ -55,6 +56,7 @@ public:
     ActionManager& actions() { return actions_; }
     EventDispatcher& events() { return events_; }
     TextureCache& textures() { return textures_; }
+    TextCache& textCache() { return text_; }
     Texture* whiteTexture();
 
     // View and resolution.
@@ -144,6 +146,7 @@ private:
     ActionManager actions_;
     EventDispatcher events_;
     TextureCache textures_;
+    TextCache text_;
     std::shared_ptr<Texture> white_;
     std::vector<Texture*> liveTextures_;
     RenderQueue queue_;

@@ -79,13 +79,13 @@ void Label::draw(RenderQueue& queue, const Affine& world, uint8_t opacity, Color
         FontRasterizer* fonts = Director::instance().fonts();
         TextStyle st = style_;
         if (st.fontPath.empty()) st.fontPath = Director::instance().defaultFontPath();
-        Image img;
-        if (fonts && !st.fontPath.empty() && fonts->render(text_, st, img) && img.valid()) {
-            applyTextEffects(img, effects_);
-            if (texture_) texture_->setPixels(std::move(img));
-            else texture_ = std::make_shared<Texture>("label", std::move(img));
-        } else {
-            texture_.reset();
+        texture_.reset();  // let the cache drop the old text if nothing else shows it
+        if (fonts && !st.fontPath.empty()) {
+            texture_ = Director::instance().textCache().get(text_, st, effects_, fonts, [&](Image& img) {
+                if (!fonts->render(text_, st, img) || !img.valid()) return false;
+                applyTextEffects(img, effects_);
+                return true;
+            });
         }
     }
     if (!texture_) return;

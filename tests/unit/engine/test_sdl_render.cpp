@@ -120,10 +120,22 @@ TEST_F(SdlRender, AFrameOfManySpritesAndLabelsUploadsNothingTheSecondTime) {
     eng::Director::instance().render(dev);
     EXPECT_EQ(dev.texturesCreated(), afterFirst) << "the second frame re-created textures";
 
-    // A changed text makes exactly one new texture and gives the old one back.
+    // A changed text makes exactly one new texture; the old one is kept, so going back to it
+    // makes none.
     labels[3]->setString("Level 300");
     eng::Director::instance().render(dev);
     EXPECT_EQ(dev.texturesCreated(), afterFirst + 1);
+    labels[3]->setString("Level 3");
+    eng::Director::instance().render(dev);
+    EXPECT_EQ(dev.texturesCreated(), afterFirst + 1);
+    EXPECT_EQ(dev.liveTextures(), live + 1);
+    // Past the cache's budget, texts no label shows are given back.
+    auto& cache = eng::Director::instance().textCache();
+    cache.setUnusedBudget(0);
+    labels[3]->setString("Level 4000");
+    eng::Director::instance().render(dev);
+    cache.setUnusedBudget(eng::TextCache::kDefaultUnusedBudget);
+    EXPECT_EQ(dev.texturesCreated(), afterFirst + 2);
     EXPECT_EQ(dev.liveTextures(), live);
 }
 
