@@ -113,6 +113,7 @@ bool Play_area::init() {
     ui::addBannerPlaceholder(this);
 
     Play_guidance::attach(this);
+    prepareResult();
     return true;
 }
 

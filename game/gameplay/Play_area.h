@@ -144,6 +144,8 @@ public:
     // Opened by the level's end, the pause button and the failed result; the code that runs them
     // lives in Play_area_Result.cpp and Play_area_Pause.cpp.
     void View_Complate(int result);
+    /// Lays out and rasterises the result popup's fixed texts while the level loads.
+    void prepareResult();
     void next_View(float dt = 0);
     void Pause_Popup_Create();
     void pauseNodeAndDescendants(eng::Node* node);

@@ -10,6 +10,7 @@
 #include "base/Saturating.h"
 #include "gameplay/Play_area.h"
 #include "platform/CommanBridge.h"
+#include "render/RenderQueue.h"
 #include "scene/Label.h"
 #include "scene/Sprite.h"
 #include "screens/Loading_Screen.h"
@@ -193,6 +194,17 @@ void Play_area::View_Complate(int result) {
         resultButtons[k] = button;
     }
 
+}
+
+void Play_area::prepareResult() {
+    // On the popup's first frame, opening the font at the popup's sizes and rasterising its
+    // title with its rim were most of the frame. Done now, while the level loads, the fonts stay
+    // open and the text cache keeps the titles; the labels themselves go with this frame.
+    eng::RenderQueue scratch;
+    scratch.reset(eng::Affine::identity());
+    for (const char* title : {"COMPLETED", "FAILED"})
+        Label::createWithTTF(title, "Fredoka One.ttf", 50)->draw(scratch, eng::Affine::identity(), 255, {255, 255, 255});
+    for (float size : {30.0f, 55.0f}) Label::createWithTTF("00", "Fredoka One.ttf", size);
 }
 
 void Play_area::onResultTouch(Vec2 world) {
