@@ -15,6 +15,8 @@ import subprocess
 import sys
 import tempfile
 
+BUSY = 5  # planes on the screen at the moment of the picture
+
 DEUTERANOPIA = ("0.367322 0.860646 -0.227968 "
                 "0.280085 0.672501 0.047413 "
                 "-0.011820 0.042940 0.968881")
@@ -22,7 +24,7 @@ DEUTERANOPIA = ("0.367322 0.860646 -0.227968 "
 
 def main():
     vantaro, assets, out = sys.argv[1:4]
-    level = sys.argv[4] if len(sys.argv) > 4 else "60"
+    level = sys.argv[4] if len(sys.argv) > 4 else "100"
     first = int(sys.argv[5]) if len(sys.argv) > 5 else 1
     for seed in range(first, first + 40):
         if shoot(vantaro, assets, out, level, str(seed)):
@@ -61,7 +63,10 @@ def shoot(vantaro, assets, out, level, seed):
                 break
             dots = send("find image=DOT.png")[0]["nodes"]
             warned = [d for d in dots if d["shown"] and d["color"] == [255, 0, 0] and d["scale"][0] > 1]
-            if len(warned) >= 2:
+            sprites = send("find type=Sprite")[0]["nodes"]
+            on_screen = [n for n in sprites if (n["image"] or "").startswith("Use_Plane_") and n["scale"][0] > 0.5
+                         and 0 < n["world"][0] < 640 and 0 < n["world"][1] < 1136]
+            if len(warned) >= 2 and len(on_screen) >= BUSY:
                 send("frames 3")
                 if send("find text=FAILED")[0]["nodes"]:
                     break
