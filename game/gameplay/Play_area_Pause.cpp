@@ -30,6 +30,7 @@ constexpr float kPauseButtonY[5] = {0, 655, 555, 455, 355};  // buttons 1..4 at 
 void setSound(bool on) {
     // Music and effects are switched together from play, as on the main screen.
     if (AppDelegate* app = AppDelegate::getInstance()) {
+        prefs::Batch batch;  // both switches, one commit
         app->setMusicStatus(on ? 1.0f : 0.0f);
         app->setSoundStatus(on ? 1.0f : 0.0f);
     } else {

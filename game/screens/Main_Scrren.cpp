@@ -250,6 +250,7 @@ void Main_Scrren::soundPressed() {
     soundBtn_->setImage(turnOn ? "mainscreen_Sound.png" : "mainscreen_Sound_off.png");
     // One button switches music and sound together.
     if (AppDelegate* app = AppDelegate::getInstance()) {
+        prefs::Batch batch;  // both switches, one commit
         app->setMusicStatus(turnOn ? 1 : 0);
         app->setSoundStatus(turnOn ? 1 : 0);
     } else {

@@ -16,8 +16,10 @@ bool set(const std::string& key, const std::string& text);
 
 /// Opens the preference store on `path` in the module's memory file system, which a reload
 /// forgets, and keeps the file in local storage under `key`: the stored copy is written to `path`
-/// before the store reads it, and every flush saves the new text. A copy the store finds corrupt
-/// is kept under "<key>.corrupt" before the store starts afresh.
+/// before the store reads it, and every commit saves the new text (one write a commit: the
+/// writes of a batch reach local storage together). The browser's writes are cheap, so the store
+/// keeps them in the game's thread. A copy the store finds corrupt is kept under "<key>.corrupt"
+/// before the store starts afresh.
 void openPreferences(PreferenceStore& store, const std::string& path, const std::string& key);
 
 }  // namespace webstorage
