@@ -18,6 +18,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "TempDir.h"
 #include "base/Log.h"
@@ -507,4 +508,40 @@ TEST(PreferenceStore, AFileThatCannotBeReadIsLeftAloneAndTheStoreRunsInMemory) {
         std::error_code ec;
         EXPECT_FALSE(fs::is_regular_file(fs::symlink_status(path, ec)));
     }
+}
+
+TEST(PreferenceStore, AHungDiskHoldsTheWriterNotTheCallerAndTheWaitIsBounded) {
+    TempDir dir;
+    const std::string path = dir.file("prefs.json");
+    PreferenceStore store;
+    store.open(path);
+    store.startBackgroundWriter();
+    // A FIFO where the temporary goes: opening it for writing blocks until someone reads, as a
+    // disk that does not answer would.
+    ASSERT_EQ(mkfifo((path + ".tmp").c_str(), 0644), 0);
+    eng::Log::takeLines();
+    store.setInt("Coin_Total", 9);
+    const auto t0 = std::chrono::steady_clock::now();
+    EXPECT_TRUE(store.flush());
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(50)) << "flush waited for the disk";
+    EXPECT_FALSE(store.waitDurable(100));
+    EXPECT_TRUE(logMentions(eng::Log::takeLines(), "has not finished writing"));
+    EXPECT_EQ(store.commitsWritten(), 0u);
+
+    // The disk answers: the FIFO takes the text, but it cannot be synced or be the store.
+    int reader = ::open((path + ".tmp").c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    char buf[4096];
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (store.commitsWritten() == 0 && std::chrono::steady_clock::now() < deadline) {
+        if (::read(reader, buf, sizeof buf) <= 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ::close(reader);
+    EXPECT_FALSE(store.waitDurable(5000)) << "a failed write is not durable";
+    fs::remove(path + ".tmp");
+    EXPECT_TRUE(store.flush());  // tried again, unchanged as it is
+    EXPECT_TRUE(store.waitDurable(5000));
+    PreferenceStore onDisk;
+    onDisk.open(path);
+    EXPECT_EQ(onDisk.getInt("Coin_Total"), 9);
 }
