@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""A cloud drifting under the play area's counter leaves the counter's text readable.
+"""A cloud drifting under the play area's counter leaves the counter's text readable, and so does
+the lightest ground (the snowfield of level 61).
 
 Plays level 1 headless (the offscreen renderer, no display) until a cloud covers the counter,
 takes the picture and measures it: the ground around the counter must be light (the cloud is
@@ -81,6 +82,30 @@ def covered(cloud, box):
     return cx + 0.2 * cw <= x and x + w <= cx + 0.8 * cw and cy + 0.25 * ch <= y and y + h <= cy + 0.75 * ch
 
 
+def measure(rows, box):
+    """(ground around the box, contrast of the box's light text against its darkest pixels)."""
+    around = sorted(sum((pixels(rows, b) for b in ring(box, 10, 6)), []))
+    inside = pixels(rows, box)
+    light, dark = inside[int(len(inside) * 0.97)], inside[int(len(inside) * 0.03)]
+    return around[len(around) // 2], light, dark, (light + 0.05) / (dark + 0.05)
+
+
+def snowfield(vantaro, assets, tmp):
+    g = Game(vantaro, assets, 1, os.path.join(tmp, "snow"))
+    g.send("play 61")
+    g.send("frames 2")
+    labels = g.send("find type=Label")[0]["nodes"]
+    counter = next(n for n in labels if " / " in (n["text"] or ""))
+    shot = os.path.join(tmp, "snow.png")
+    g.send("screenshot " + shot)
+    g.close()
+    _, _, rows = pngread.read(shot)
+    ground, light, dark, ratio = measure(rows, counter["bbox"])
+    print("snowfield: ground around the counter %.2f; text %.2f, darkest %.2f: contrast %.1f (needed %.1f)"
+          % (ground, light, dark, ratio, NEEDED))
+    return ratio >= NEEDED
+
+
 def level(cloud, box):
     return cloud[1] + 0.25 * cloud[3] <= box[1] and box[1] + box[3] <= cloud[1] + 0.75 * cloud[3]
 
@@ -109,11 +134,7 @@ def main():
                 w, h, rows = pngread.read(shot)
                 assert (w, h) == (W, H), (w, h)
                 box = counter["bbox"]
-                around = sorted(sum((pixels(rows, b) for b in ring(box, 10, 6)), []))
-                ground = around[len(around) // 2]
-                inside = pixels(rows, box)
-                light, dark = inside[int(len(inside) * 0.97)], inside[int(len(inside) * 0.03)]
-                ratio = (light + 0.05) / (dark + 0.05)
+                ground, light, dark, ratio = measure(rows, box)
                 print("seed %d: counter %r at %s; ground around it %.2f; text %.2f, darkest %.2f: "
                       "contrast %.1f (needed %.1f)" % (seed, counter["text"], box, ground, light, dark, ratio, NEEDED))
                 if keep:
@@ -124,6 +145,9 @@ def main():
                     return 1
                 if ratio < NEEDED:
                     print("FAIL: the counter is not readable over the cloud")
+                    return 1
+                if not snowfield(vantaro, assets, tmp):
+                    print("FAIL: the counter is not readable over the snowfield")
                     return 1
                 return 0
             g.close()
