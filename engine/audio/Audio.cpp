@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "base/Log.h"
+#include "storage/AssetPacks.h"
 #include "storage/FileLookup.h"
 
 namespace eng {
@@ -41,7 +42,10 @@ void Audio::playMusic(const std::string& name, bool loop) {
     // The name is what the game asked for, whether or not the file exists.
     music_ = name;
     musicLoop_ = loop;
-    auto path = FileLookup::instance().find(name, "sound");
+    // Packs still on their way may bring it: that is no missing file yet.
+    auto& files = FileLookup::instance();
+    auto path = files.packs() && !files.packs()->ready("*") ? files.resolve(name) : files.find(name, "sound");
+    musicMissing_ = !path;
     if (!path) {
         if (device_) device_->stopMusic();
         return;
@@ -49,8 +53,19 @@ void Audio::playMusic(const std::string& name, bool loop) {
     if (device_) device_->playMusic(*path, loop);
 }
 
+void Audio::filesArrived() {
+    if (!music_ || !musicMissing_) return;
+    auto path = FileLookup::instance().resolve(*music_);
+    if (!path) return;
+    musicMissing_ = false;
+    if (!device_) return;
+    device_->playMusic(*path, musicLoop_);
+    if (paused_) device_->pauseAll();
+}
+
 void Audio::stopMusic() {
     music_.reset();
+    musicMissing_ = false;
     if (device_) device_->stopMusic();
 }
 

@@ -29,6 +29,9 @@ public:
     float effectsVolume() const { return effectsVolume_; }
     void pauseAll();
     void resumeAll();
+    /// More of the asset root has arrived (a backend that loads it in parts): music asked for
+    /// while its file was not there yet starts now.
+    void filesArrived();
 
     /// Effects started since the last call.
     std::vector<std::string> takeEffects();
@@ -38,7 +41,7 @@ private:
     AudioDevice* device_ = nullptr;
     float musicVolume_ = 1.0f, effectsVolume_ = 1.0f;
     std::optional<std::string> music_;
-    bool musicLoop_ = true;
+    bool musicLoop_ = true, musicMissing_ = false;
     bool paused_ = false;
     std::vector<std::string> effects_;
 };

@@ -19,6 +19,7 @@ struct LogState {
     std::deque<std::string> lines;
     size_t dropped = 0;
     bool echo = true;
+    Log::EchoSink sink = nullptr;
 };
 
 // Never destroyed: worker threads and static destructors may still log during exit.
@@ -27,17 +28,11 @@ LogState& state() {
     return *s;
 }
 
-}  // namespace
-
-void Log::print(const char* fmt, ...) {
-    if (!fmt) return;
+std::string format(const char* fmt, va_list args) {
     char small[512];
-    va_list args;
-    va_start(args, fmt);
     va_list copy;
     va_copy(copy, args);
     int n = std::vsnprintf(small, sizeof small, fmt, args);
-    va_end(args);
     std::string text;
     if (n < 0) {
         text = fmt;  // a broken format still says where it came from
@@ -49,7 +44,27 @@ void Log::print(const char* fmt, ...) {
         text.resize(static_cast<size_t>(n));
     }
     va_end(copy);
-    line(text);
+    return text;
+}
+
+}  // namespace
+
+void Log::print(const char* fmt, ...) {
+    if (!fmt) return;
+    va_list args;
+    va_start(args, fmt);
+    std::string text = format(fmt, args);
+    va_end(args);
+    line(text, LogLevel::Info);
+}
+
+void Log::warn(const char* fmt, ...) {
+    if (!fmt) return;
+    va_list args;
+    va_start(args, fmt);
+    std::string text = format(fmt, args);
+    va_end(args);
+    line(text, LogLevel::Warning);
 }
 
 namespace {
@@ -95,7 +110,7 @@ std::string Log::brief(std::string_view text, size_t max) {
     return out;
 }
 
-void Log::line(const std::string& text) {
+void Log::line(const std::string& text, LogLevel level) {
     std::string_view body = text;
     while (!body.empty() && (body.back() == '\n' || body.back() == '\r')) body.remove_suffix(1);
     std::string clean;
@@ -107,7 +122,9 @@ void Log::line(const std::string& text) {
     }
     LogState& s = state();
     std::lock_guard<std::mutex> lock(s.mutex);
-    if (s.echo) {
+    if (s.echo && s.sink) {
+        s.sink(level, clean);
+    } else if (s.echo) {
         std::fprintf(stderr, "%s\n", clean.c_str());
         std::fflush(stderr);
     }
@@ -130,6 +147,12 @@ std::vector<std::string> Log::takeLines() {
     for (auto& l : s.lines) out.push_back(std::move(l));
     s.lines.clear();
     return out;
+}
+
+void Log::setEchoSink(EchoSink sink) {
+    LogState& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.sink = sink;
 }
 
 void Log::setEcho(bool echo) {

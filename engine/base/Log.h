@@ -5,11 +5,19 @@
 
 namespace eng {
 
+enum class LogLevel { Debug, Info, Warning };
+
 /// The engine log: printf-style lines, written to stderr (unless quiet) and kept for the driver.
+/// A line has a level: most tell what happened (info); warnings tell of something wrong that
+/// the game works around. The driver's `log` reads the lines alike.
 class Log {
 public:
     static void print(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
-    static void line(const std::string& text);
+    static void warn(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+    static void line(const std::string& text, LogLevel level = LogLevel::Info);
+    /// Where echoed lines go instead of stderr (a browser's console); null: stderr.
+    using EchoSink = void (*)(LogLevel level, const std::string& text);
+    static void setEchoSink(EchoSink sink);
     /// Lines logged since the last call (the driver's `log` command).
     static std::vector<std::string> takeLines();
     /// Headless runs keep stderr clean unless asked.
@@ -25,3 +33,4 @@ public:
 }  // namespace eng
 
 #define ENG_LOG(...) ::eng::Log::print(__VA_ARGS__)
+#define ENG_WARN(...) ::eng::Log::warn(__VA_ARGS__)

@@ -81,7 +81,7 @@ TextureId Texture::deviceTexture(RenderDevice& device) {
     if (!pixels_.valid() && !path_.empty()) {
         ImageCodec* codec = Director::instance().imageCodec();
         if (!codec || !codec->decode(path_, pixels_)) {
-            ENG_LOG("image '%s' could not be decoded; drawing a placeholder", name_.c_str());
+            ENG_WARN("image '%s' could not be decoded; drawing a placeholder", name_.c_str());
             pixels_ = TextureCache::placeholderImage(width_ > 0 ? width_ : 64, height_ > 0 ? height_ : 64);
         }
     }
@@ -273,7 +273,7 @@ std::shared_ptr<Texture> TextureCache::get(const std::string& name) {
         }
     }
     if (!tex) {
-        if (!refused) ENG_LOG("missing image '%s': showing a placeholder", name.c_str());
+        if (!refused) ENG_WARN("missing image '%s': showing a placeholder", name.c_str());
         tex = std::make_shared<Texture>(name, "", 64, 64, true);
     }
     tex->markUsed();

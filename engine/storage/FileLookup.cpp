@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "base/Log.h"
+#include "storage/AssetPacks.h"
 #include "storage/PropertyList.h"
 
 namespace fs = std::filesystem;
@@ -43,6 +44,17 @@ FileLookup& FileLookup::instance() {
     return lookup;
 }
 
+bool FileLookup::packsReady(std::initializer_list<const char*> names) const {
+    if (!packs_) return true;
+    bool all = true;
+    for (const char* name : names) {
+        if (packs_->ready(name)) continue;
+        packs_->request(name);
+        all = false;
+    }
+    return all;
+}
+
 void FileLookup::setRoot(const std::string& root) {
     root_ = root;
     aliases_.clear();
@@ -55,7 +67,7 @@ void FileLookup::setRoot(const std::string& root) {
     std::string error;
     PlistValue table = loadPlistFile(*path, &error);
     if (!table.isDict()) {
-        ENG_LOG("alias table %s unreadable (%s); names resolve without aliases", path->c_str(),
+        ENG_WARN("alias table %s unreadable (%s); names resolve without aliases", path->c_str(),
                 error.empty() ? "root is not a dictionary" : error.c_str());
         return;
     }
@@ -67,7 +79,7 @@ void FileLookup::setSearchPaths(std::vector<std::string> paths) {
     for (auto& p : paths) {
         if (!p.empty() && p.back() != '/') p += '/';
         if (!p.empty() && !isSafeRelative(p)) {
-            ENG_LOG("search path '%s' leaves the asset root; ignored", p.c_str());
+            ENG_WARN("search path '%s' leaves the asset root; ignored", p.c_str());
             continue;
         }
         searchPaths_.push_back(std::move(p));
@@ -76,7 +88,7 @@ void FileLookup::setSearchPaths(std::vector<std::string> paths) {
 
 void FileLookup::addAlias(const std::string& name, const std::string& relativePath) {
     if (!isSafeRelative(relativePath)) {
-        ENG_LOG("alias '%s' -> '%s' leaves the asset root; ignored", name.c_str(), relativePath.c_str());
+        ENG_WARN("alias '%s' -> '%s' leaves the asset root; ignored", name.c_str(), relativePath.c_str());
         return;
     }
     aliases_[name] = relativePath;
@@ -118,7 +130,7 @@ std::optional<std::string> FileLookup::find(const std::string& name, const char*
         const char* why = !name.empty() && name.front() != '/' && !isSafeRelative(name)
                               ? " (refused: it points outside the asset root)"
                               : "";
-        ENG_LOG("missing %s '%s' under asset root '%s'%s", kind ? kind : "file", Log::brief(name).c_str(),
+        ENG_WARN("missing %s '%s' under asset root '%s'%s", kind ? kind : "file", Log::brief(name).c_str(),
                 root_.c_str(), why);
     }
     return std::nullopt;
@@ -129,13 +141,13 @@ std::optional<std::string> FileLookup::readAll(const std::string& name) const {
     if (!path) return std::nullopt;
     std::ifstream in(*path, std::ios::binary);
     if (!in) {
-        ENG_LOG("cannot open '%s'", path->c_str());
+        ENG_WARN("cannot open '%s'", path->c_str());
         return std::nullopt;
     }
     std::ostringstream data;
     data << in.rdbuf();
     if (in.bad()) {
-        ENG_LOG("cannot read '%s'", path->c_str());
+        ENG_WARN("cannot read '%s'", path->c_str());
         return std::nullopt;
     }
     return data.str();
@@ -146,7 +158,7 @@ void FileLookup::setDataDir(const std::string& dir) {
     if (dir.empty()) return;
     std::error_code ec;
     fs::create_directories(dir, ec);
-    if (ec) ENG_LOG("cannot create data folder '%s': %s", dir.c_str(), ec.message().c_str());
+    if (ec) ENG_WARN("cannot create data folder '%s': %s", dir.c_str(), ec.message().c_str());
 }
 
 }  // namespace eng

@@ -1,4 +1,5 @@
 #pragma once
+#include <initializer_list>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -7,6 +8,8 @@
 #include <vector>
 
 namespace eng {
+
+class AssetPacks;
 
 /// Finds bare asset names under the asset root through an alias table and search paths.
 /// A relative name only ever resolves inside the root: names or aliases with ".." parts are
@@ -36,6 +39,12 @@ public:
     /// no NUL byte). Names read from level and particle files are checked with it.
     static bool isAssetName(const std::string& name);
 
+    /// Installed by a backend whose asset root arrives in packs (not owned); null: all there.
+    void setPacks(AssetPacks* packs) { packs_ = packs; }
+    AssetPacks* packs() const { return packs_; }
+    /// Whether every named pack is there; asks for those that are not.
+    bool packsReady(std::initializer_list<const char*> names) const;
+
     /// Folder for the preference store, captures and local data (created here if absent).
     void setDataDir(const std::string& dir);
     const std::string& dataDir() const { return dataDir_; }
@@ -45,6 +54,7 @@ private:
 
     std::string root_;
     std::string dataDir_;
+    AssetPacks* packs_ = nullptr;
     std::vector<std::string> searchPaths_{"", "images/", "sounds/", "fonts/", "particles/", "data/"};
     std::map<std::string, std::string> aliases_;
     mutable std::mutex reportedMutex_;

@@ -5,6 +5,8 @@
 #include <cstdio>
 
 #include "action/Action.h"
+#include "app/Director.h"
+#include "app/Platform.h"
 #include "audio/Audio.h"
 #include "base/Random.h"
 #include "base/Saturating.h"
@@ -23,6 +25,8 @@ using namespace eng;
 namespace {
 
 constexpr int kWarningTag = 7301;
+// Long enough to feel in the hand, short enough not to nag.
+constexpr int kCrashBuzzMs = 120;
 
 /// Show at once, wait a second, hide: the warning flash. It can be started again in place, so
 /// a pair of planes that stays close renews its flash every frame without a new action.
@@ -81,6 +85,9 @@ void Play_area::crash(int i) {
     Audio::instance().stopAllEffects();
     Audio::instance().playEffect("ball_hit_01.mp3");
     runAction(sequence(delay(0.2f), callFunc([] { Audio::instance().playEffect("bomb blast.mp3"); })));
+    // A phone buzzes with the blast; with the sound off it stays as quiet.
+    if (isSoundOn)
+        if (auto* platform = Director::instance().platform()) platform->vibrate(kCrashBuzzMs);
     View_Complate(2);
 }
 

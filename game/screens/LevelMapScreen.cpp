@@ -7,6 +7,7 @@
 #include "platform/CommanBridge.h"
 #include "scene/Sprite.h"
 #include "screens/Main_Scrren.h"
+#include "shell/ArtPacks.h"
 #include "shell/GameState.h"
 #include "shell/Layout.h"
 #include "shell/Ui.h"
@@ -71,5 +72,6 @@ void LevelMapScreen::goHome() {
 void LevelMapScreen::startPlay() {
     if (leaving_) return;
     leaving_ = true;
-    eng::Director::instance().replaceSceneFade(Play_area::createScene(), 0.5f);
+    art::whenReady(this, "Wait_Art", {art::kPlayPack, art::kLevelPacks},
+                   [] { eng::Director::instance().replaceSceneFade(Play_area::createScene(), 0.5f); });
 }

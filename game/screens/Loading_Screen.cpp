@@ -7,6 +7,7 @@
 #include "scene/Sprite.h"
 #include "screens/Level_Map.h"
 #include "screens/Level_Map1.h"
+#include "shell/ArtPacks.h"
 #include "shell/GameState.h"
 #include "shell/Layout.h"
 
@@ -24,8 +25,11 @@ bool Loading_Screen::init() {
 
     // The mode is read now: the map that follows is the one this screen was opened for.
     const bool freeChoice = Level_Change;
-    art_.bar->runAction(eng::sequence(eng::progressFromTo(screens::kLoadingSeconds, 0, 100), eng::callFunc([freeChoice] {
-        eng::Director::instance().replaceScene(freeChoice ? Level_Map1::createScene() : Level_Map::createScene());
+    art_.bar->runAction(eng::sequence(eng::progressFromTo(screens::kLoadingSeconds, 0, 100), eng::callFunc([this, freeChoice] {
+        // The map, and the play field a map leads to, are there before the map shows.
+        art::whenReady(this, "Wait_Art", {art::kMapsPack, art::kPlayPack, art::kLevelPacks}, [freeChoice] {
+            eng::Director::instance().replaceScene(freeChoice ? Level_Map1::createScene() : Level_Map::createScene());
+        });
     })));
     art_.plane->runAction(eng::moveTo(screens::kLoadingSeconds, layout::gridPoint(490, 200)));
     isReviewRunning = false;

@@ -18,6 +18,7 @@
 #include "scene/Sprite.h"
 #include "screens/Loading_Screen.h"
 #include "shell/AppDelegate.h"
+#include "shell/ArtPacks.h"
 #include "shell/GameState.h"
 #include "shell/Layout.h"
 #include "shell/PrefKeys.h"
@@ -274,7 +275,7 @@ void Main_Scrren::Go_Effect(float) {
 void Main_Scrren::spinPressed() {
     eng::Audio::instance().playEffect("tap button.mp3");
     Update_Speen_Bool = false;
-    eng::Director::instance().pushScene(Daily_Coin::createScene());
+    art::whenReady(this, "Wait_Art", {art::kShopsPack}, [] { eng::Director::instance().pushScene(Daily_Coin::createScene()); });
 }
 
 void Main_Scrren::leaderboardPressed() {
@@ -289,7 +290,7 @@ void Main_Scrren::titlePressed() { title_->runAction(ui::pressEffect()); }
 void Main_Scrren::shopPressed() {
     eng::Audio::instance().playEffect("Button_Click.mp3");
     shopBtn_->runAction(ui::pressEffect());
-    eng::Director::instance().pushScene(Shop_Screen::createScene());
+    art::whenReady(this, "Wait_Art", {art::kShopsPack}, [] { eng::Director::instance().pushScene(Shop_Screen::createScene()); });
 }
 
 void Main_Scrren::onBack() {

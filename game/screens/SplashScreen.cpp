@@ -6,6 +6,7 @@
 #include "scene/ProgressBar.h"
 #include "scene/Sprite.h"
 #include "screens/Main_Scrren.h"
+#include "shell/ArtPacks.h"
 #include "shell/Layout.h"
 #include "shell/Ui.h"
 
@@ -32,5 +33,6 @@ bool SplashScreen::init() {
 void SplashScreen::gotoHome() {
     CommanBridge::getInstance()->initAddons();
     CommanBridge::getInstance()->loadAddons();
-    eng::Director::instance().replaceScene(Main_Scrren::createScene());
+    art::whenReady(this, "Wait_Art", {art::kMainPack},
+                   [] { eng::Director::instance().replaceScene(Main_Scrren::createScene()); });
 }

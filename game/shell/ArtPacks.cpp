@@ -1,0 +1,34 @@
+#include "shell/ArtPacks.h"
+
+#include "scene/Node.h"
+#include "storage/FileLookup.h"
+
+namespace art {
+
+namespace {
+
+bool ready(const std::vector<std::string>& packs) {
+    auto& files = eng::FileLookup::instance();
+    bool all = true;
+    for (const auto& p : packs) all = files.packsReady({p.c_str()}) && all;
+    return all;
+}
+
+}  // namespace
+
+void whenReady(eng::Node* owner, const std::string& key, std::initializer_list<const char*> packs,
+               std::function<void()> go) {
+    std::vector<std::string> names(packs.begin(), packs.end());
+    if (ready(names)) {
+        go();
+        return;
+    }
+    owner->schedule(key, [owner, key, names, go](float) {
+        if (!ready(names)) return;
+        auto run = go;  // unscheduling lets go of this closure
+        owner->unschedule(key);
+        run();
+    }, 0.1f);
+}
+
+}  // namespace art
