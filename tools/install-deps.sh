@@ -34,6 +34,10 @@ PKGS=(
   node-acorn
   libstb-dev
   chromium
+  # The browser build's packs (tools/assets/web_packs.py): WebP images, fonts trimmed to the
+  # letters the game shows.
+  webp
+  python3-fonttools
   # libFuzzer programs (tools/fuzz.sh).
   clang-14
   libclang-rt-14-dev

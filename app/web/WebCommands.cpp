@@ -41,6 +41,9 @@ json frameJson() {
             {"frames", d.frames()},
             {"time", d.time()},
             {"loopRunning", d.isLoopRunning()},
+            // The screen, cheaply: a page that times its load asks often.
+            {"scene", sceneClass(d.upcomingScene())},
+            {"transition", d.isTransitioning()},
             {"audioContext", eng::WebAudioDevice::contextState()}};
 }
 

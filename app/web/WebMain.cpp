@@ -24,8 +24,8 @@ constexpr const char* kPreferencesKey = "vantaro.preferences";
 }  // namespace
 
 int main() {
-    // The engine log goes to the browser's console.
-    eng::Log::setEcho(true);
+    // The engine log goes to the browser's console, each line at its level.
+    eng::logToConsole();
     // As in the desktop window: the real clock, and a seed from it.
     eng::Random::seed(uint32_t(std::chrono::system_clock::now().time_since_epoch().count()));
     auto& files = eng::FileLookup::instance();

@@ -45,7 +45,16 @@ const TAG_PATH_DOT = 10000;
 // ---- a static server on loopback ------------------------------------------------------------
 
 const TYPES = {'.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
-               '.data': 'application/octet-stream', '.png': 'image/png'};
+               '.json': 'application/json', '.webmanifest': 'application/manifest+json',
+               '.pack': 'application/octet-stream', '.gz': 'application/gzip', '.png': 'image/png'};
+// What a web server set up for the page compresses on the way (the packs of images and sounds
+// are compressed already; the one that is not goes as a .gz of its own).
+const COMPRESSED = new Set(['.html', '.js', '.wasm', '.json', '.webmanifest']);
+const zlib = require('zlib');
+const gzipped = new Map();  // file -> its gzipped bytes, made once
+
+// A stand-in for the next build: the service worker served with this added to its version.
+const site = {nextBuild: ''};
 
 // The site at /, the HTTP client's probe page under /probe/, and the probe's peers: /echo
 // answers with what it was sent, /status/404 with a 404, /big with 100 000 bytes, /slow after
@@ -91,8 +100,17 @@ function serve(root, probe) {
     if (!file.startsWith(base + path.sep)) { res.writeHead(403); res.end(); return; }
     fs.readFile(file, (err, data) => {
       if (err) { res.writeHead(404); res.end(); return; }
-      res.writeHead(200, {'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
-                          'Cache-Control': 'no-store'});
+      const ext = path.extname(file);
+      const headers = {'Content-Type': TYPES[ext] || 'application/octet-stream', 'Cache-Control': 'no-store'};
+      if (path.basename(file) === 'sw.js' && site.nextBuild)
+        data = Buffer.from(data.toString().replace(/const VERSION = '([^']*)'/, `const VERSION = '$1${site.nextBuild}'`));
+      if (COMPRESSED.has(ext) && /\bgzip\b/.test(req.headers['accept-encoding'] || '')) {
+        const key = file + '\0' + data.length + site.nextBuild;
+        if (!gzipped.has(key)) gzipped.set(key, zlib.gzipSync(data, {level: 6}));
+        data = gzipped.get(key);
+        headers['Content-Encoding'] = 'gzip';
+      }
+      res.writeHead(200, headers);
       res.end(data);
     });
   });
@@ -252,6 +270,26 @@ async function playButton() {
   }, 10000);
 }
 
+// The map's ring of the level to play, once the map stands still and takes touches.
+async function settledRing() {
+  const opened = (await cmd('frame')).time;
+  // The loading screen's interstitial covers the map for a while.
+  await waitFor('the test advert to close', async () => (await cmd('find class=TestAdvert')).nodes.length === 0, 20000);
+  let before = null;
+  const ring = await waitFor('the level ring to settle', async () => {
+    const rings = (await cmd('find image=Level_Cercal.png')).nodes;
+    const r = rings[rings.length - 1];
+    const settled = r && before && r.world[0] === before.world[0] && r.world[1] === before.world[1];
+    before = r;
+    if (!settled) await page.waitForTimeout(150);
+    return settled ? r : null;
+  }, 15000);
+  // The map takes touches a second of game time after it opened (a slow phone's frames are
+  // long, and game time goes slower than the clock then).
+  await waitFor('the map\'s touch lock to end', async () => (await cmd('frame')).time > opened + 1.2, 15000);
+  return ring;
+}
+
 async function scene() {
   const d = await cmd('dump');
   return {name: d.scene, transition: d.transition, nodes: d.nodes};
@@ -377,6 +415,117 @@ async function step(name, fn) {
   console.log(`ok ${steps.length} - ${name} (${((Date.now() - t0) / 1000).toFixed(1)} s)`);
 }
 
+// A phone held upright, in a context of its own (its own cache, storage and service worker).
+async function openPhone(browser) {
+  const context = await browser.newContext({viewport: {width: PHONE.width, height: PHONE.height},
+                                            deviceScaleFactor: PHONE.scale, isMobile: true, hasTouch: true});
+  // Headless Chromium lets any page play sound; a phone's browser does not until the player has
+  // touched the page (the end of a touch, a click or a key). The same rule, in front of the real
+  // Web Audio context. And a vibration motor that keeps what it was asked.
+  await context.addInitScript(() => {
+    window.__vibrations = [];
+    Object.defineProperty(navigator, 'vibrate', {configurable: true,
+                                                 value: (ms) => { window.__vibrations.push(ms); return true; }});
+    const Real = window.AudioContext;
+    if (!Real) return;
+    let touched = false;
+    for (const type of ['touchend', 'pointerup', 'mousedown', 'keydown', 'click'])
+      window.addEventListener(type, (e) => { if (e.isTrusted) touched = true; }, true);
+    window.AudioContext = class extends Real {
+      constructor(...args) {
+        super(...args);
+        super.suspend();
+      }
+      resume() {
+        if (!touched) return Promise.reject(new DOMException('no touch yet', 'NotAllowedError'));
+        return super.resume();
+      }
+    };
+  });
+  return context;
+}
+
+// A mid-range phone on its network (Chromium's DevTools protocol): 9 Mbit/s down, 60 ms round
+// trip, the processor 4 times slower.
+const PROFILE = {latency: 60, downloadThroughput: 9e6 / 8, uploadThroughput: 3e6 / 8, cpuSlowdown: 4};
+// What a player on that phone should wait at most, and the downloads.
+const TARGET = {firstPicture: 1.5, mainScreen: 4.5, bytesBeforeMain: 2e6, bytesAll: 3.5e6};
+
+// From a cold start under the profile: when the first picture and the main screen come, the
+// bytes on the wire until the main screen and in all, how long the loading screen shows before
+// the map (its own 3 s, or longer if it had to wait for art) and how long a level takes to open.
+// Times are reported beside their targets; the bytes are checked (they do not depend on the
+// machine's speed).
+async function throttledLoad(browser, url) {
+  const context = await openPhone(browser);
+  const previous = [page, cdp];
+  page = await context.newPage();
+  cdp = await context.newCDPSession(page);
+  const lines = [];
+  page.on('console', (m) => lines.push(`${(Date.now() - started) / 1000} ${m.type()}: ${m.text()}`));
+  const bytes = new Map();
+  const onWire = () => [...bytes.values()].reduce((a, b) => a + b, 0);
+  cdp.on('Network.dataReceived', (e) => bytes.set(e.requestId, (bytes.get(e.requestId) || 0) + e.encodedDataLength));
+  cdp.on('Network.loadingFinished', (e) => bytes.set(e.requestId, e.encodedDataLength));
+  await cdp.send('Network.enable');
+  await cdp.send('Network.setCacheDisabled', {cacheDisabled: true});
+  await cdp.send('Network.emulateNetworkConditions', {offline: false, latency: PROFILE.latency,
+    downloadThroughput: PROFILE.downloadThroughput, uploadThroughput: PROFILE.uploadThroughput});
+  await cdp.send('Emulation.setCPUThrottlingRate', {rate: PROFILE.cpuSlowdown});
+  const now = () => page.evaluate(() => performance.now() / 1000);
+  const screenNow = async () => page.evaluate(() => (window.vantaro && window.vantaro.ready
+    ? window.vantaro.command('frame') : {scene: null}));
+  const until = async (what, test, timeoutMs) => waitFor(what, async () => {
+    const f = await screenNow();
+    return test(f) ? now() : null;
+  }, timeoutMs);
+  const r = {};
+  try {
+    await step('under a phone\'s network and processor the first picture and the main screen come soon', async () => {
+      await page.goto(url);
+      await waitFor('the first picture', () => page.evaluate(() => window.vantaro && window.vantaro.firstPictureAt), 60000);
+      r.firstPicture = (await page.evaluate(() => window.vantaro.firstPictureAt)) / 1000;
+      r.mainScreen = await until('the main screen', (f) => f.scene === 'Main_Scrren', 60000);
+      r.bytesBeforeMain = onWire();
+      r.downloads = await page.evaluate(() => performance.getEntriesByType('resource').map((e) =>
+        [new URL(e.name).pathname, Math.round(e.startTime), Math.round(e.responseEnd)]));
+      r.gameReady = (await page.evaluate(() => window.vantaro.readyAt)) / 1000;
+      const packs = await page.evaluate(() => window.vantaro.packs());
+      r.packsAtMain = Object.keys(packs).filter((k) => packs[k] === 'ready');
+      console.log(`# first picture ${r.firstPicture.toFixed(2)} s (target ${TARGET.firstPicture} s), main screen ` +
+                  `${r.mainScreen.toFixed(2)} s (target ${TARGET.mainScreen} s), ${(r.bytesBeforeMain / 1e6).toFixed(2)} MB ` +
+                  `before it (at most ${TARGET.bytesBeforeMain / 1e6} MB); packs in by then: ${r.packsAtMain.join(', ')}`);
+      if (r.bytesBeforeMain > TARGET.bytesBeforeMain) throw new Error('too much downloaded before the main screen');
+      if (packs.shops === 'ready' && packs.music === 'ready') throw new Error('everything was loaded before the main screen');
+    });
+    await step('under the profile the loading screen leads to the map on time, the map to a level', async () => {
+      await tap((await playButton()).world);
+      const loading = await until('the loading screen', (f) => f.scene === 'Loading_Screen', 20000);
+      const map = await until('the map', (f) => f.scene === 'Level_Map', 30000);
+      r.loadingScreen = map - loading;
+      const ring = await settledRing();
+      const started = await now();
+      await tap(ring.world);
+      r.levelOpens = (await until('level 1', (f) => f.scene === 'Play_area' && !f.transition, 30000).catch(async (e) => {
+        const why = await page.evaluate(() => window.vantaro.command('frame'));
+        throw new Error(e.message + ' ' + JSON.stringify(why));
+      })) - started;
+      await waitFor('every pack', () => page.evaluate(() => window.vantaro.packsDoneAt), 60000);
+      r.allPacks = (await page.evaluate(() => window.vantaro.packsDoneAt)) / 1000;
+      r.bytesAll = onWire();
+      console.log(`# loading screen ${r.loadingScreen.toFixed(2)} s (its own 3 s), level 1 open ` +
+                  `${r.levelOpens.toFixed(2)} s after the tap; every pack in after ${r.allPacks.toFixed(2)} s, ` +
+                  `${(r.bytesAll / 1e6).toFixed(2)} MB in all (at most ${TARGET.bytesAll / 1e6} MB)`);
+      if (r.bytesAll > TARGET.bytesAll) throw new Error('the whole game is more than the budget');
+    });
+  } finally {
+    fs.writeFileSync(path.join(opts.out, 'throttled.json'), JSON.stringify({profile: PROFILE, target: TARGET, measured: r}, null, 1));
+    fs.writeFileSync(path.join(opts.out, 'throttled-console.log'), lines.join('\n') + '\n');
+  }
+  await context.close();
+  [page, cdp] = previous;
+}
+
 async function main() {
   fs.mkdirSync(opts.out, {recursive: true});
   const server = await serve(opts.site, opts.probe);
@@ -387,40 +536,21 @@ async function main() {
   const browser = await chromium.launch({executablePath: process.env.CHROMIUM || '/usr/bin/chromium', args});
   let failed = null;
   try {
-    const context = await browser.newContext({viewport: {width: PHONE.width, height: PHONE.height},
-                                              deviceScaleFactor: PHONE.scale, isMobile: true, hasTouch: true});
-    // Headless Chromium lets any page play sound; a phone's browser does not until the player has
-    // touched the page (the end of a touch, a click or a key). The same rule, in front of the real
-    // Web Audio context.
-    await context.addInitScript(() => {
-      const Real = window.AudioContext;
-      if (!Real) return;
-      let touched = false;
-      for (const type of ['touchend', 'pointerup', 'mousedown', 'keydown', 'click'])
-        window.addEventListener(type, (e) => { if (e.isTrusted) touched = true; }, true);
-      window.AudioContext = class extends Real {
-        constructor(...args) {
-          super(...args);
-          super.suspend();
-        }
-        resume() {
-          if (!touched) return Promise.reject(new DOMException('no touch yet', 'NotAllowedError'));
-          return super.resume();
-        }
-      };
-    });
+    await throttledLoad(browser, url);
+    if (process.env.E2E_ONLY === 'throttled') return;
+    const context = await openPhone(browser);
     page = await context.newPage();
-    page.on('console', (m) => consoleLines.push(m.text()));
-    page.on('pageerror', (e) => consoleLines.push('page error: ' + e.message));
+    page.on('console', (m) => consoleLines.push({type: m.type(), text: m.text()}));
+    page.on('pageerror', (e) => consoleLines.push({type: 'error', text: 'page error: ' + e.message}));
     cdp = await context.newCDPSession(page);
-    await run(url);
+    await run(url, context);
   } catch (e) {
     failed = e;
     try { await page.screenshot({path: path.join(opts.out, 'failure.png')}); } catch (ignored) {}
     try { await takeLog(); } catch (ignored) {}
     try { fs.writeFileSync(path.join(opts.out, 'failure-dump.json'), JSON.stringify(await cmd('dump'), null, 1)); } catch (ignored) {}
   } finally {
-    fs.writeFileSync(path.join(opts.out, 'console.log'), consoleLines.join('\n') + '\n');
+    fs.writeFileSync(path.join(opts.out, 'console.log'), consoleLines.map((l) => `${l.type}: ${l.text}`).join('\n') + '\n');
     fs.writeFileSync(path.join(opts.out, 'game.log'), gameLog.join('\n') + '\n');
     await browser.close();
     server.close();
@@ -434,7 +564,7 @@ async function main() {
   console.log(`${steps.length} passed, 0 failed`);
 }
 
-async function run(url) {
+async function run(url, context) {
   await step('the page loads at a phone size and the game launches', async () => {
     await page.goto(url);
     await waitFor('the game to launch', () => page.evaluate(() => window.vantaro && window.vantaro.ready), 60000);
@@ -549,6 +679,8 @@ async function run(url) {
     while (Date.now() < end) {
       const log = await takeLog();
       if (log.includes('View_Complate(2)')) {
+        crashes++;
+        buzzes = await page.evaluate(() => window.__vibrations.slice());
         const f = field((await scene()).nodes);
         if (f) note('planes at the crash: ' + f.planes.filter((p) => p.scale[0] > 0)
           .map((p) => `${p.world.map(Math.round)} ${p.color.join(',') === '255,255,255' ? 'free' : 'steered'}`).join('; '));
@@ -588,7 +720,7 @@ async function run(url) {
     throw new Error(`timed out with ${landedSoFar} of ${total} planes landed`);
   }
 
-  let firstLanding = null;
+  let firstLanding = null, crashes = 0, buzzes = [];
   await step('planes dragged onto the runway land, the counter counts them, and level 1 is won', async () => {
     const f = field((await scene()).nodes);
     if (!f || f.runways.length !== 1 || !f.targets[1]) throw new Error('level 1 has one runway with its target');
@@ -619,6 +751,9 @@ async function run(url) {
       if (landedSoFar >= 1 && !firstLanding) firstLanding = {landed: landedSoFar, total};
     }
     if (outcome !== 'won') throw new Error('six attempts at level 1 ended in crashes');
+    // The sound is on: a crash buzzes the phone once, briefly.
+    if (crashes && buzzes.length !== crashes) throw new Error(`${crashes} crashes, vibrations ${JSON.stringify(buzzes)}`);
+    if (crashes) console.log(`# ${crashes} crash(es), each with a ${buzzes[0]} ms vibration`);
     if (!firstLanding) throw new Error('no landing was counted');
     const labels = (await cmd('find type=Label')).nodes.map((n) => n.text);
     if (!labels.includes(`${total} / ${total}`)) throw new Error('the counter does not read all planes landed');
@@ -717,6 +852,101 @@ async function run(url) {
     if (prefs.Level_Number.value !== 1) throw new Error('not a fresh start: ' + JSON.stringify(prefs.Level_Number));
     const stored = await page.evaluate(() => window.localStorage.getItem('vantaro.preferences'));
     if (!stored || !stored.includes('"isGameLaunchFirstTime"')) throw new Error('the fresh store is not saved');
+  });
+
+  await step('engine log lines reach the console at their level', async () => {
+    const line = (text) => consoleLines.find((l) => l.text.includes(text));
+    const info = line('canvas 780x1688 pixels');
+    const warning = line('WebGL: the browser took the context away');
+    if (!info || info.type !== 'info') throw new Error('an engine line as ' + JSON.stringify(info));
+    if (!warning || warning.type !== 'warning') throw new Error('an engine warning as ' + JSON.stringify(warning));
+  });
+
+  await step('held sideways the phone shows "turn your phone upright" and the game waits', async () => {
+    await page.setViewportSize({width: PHONE.height, height: PHONE.width});
+    await waitFor('the notice', () => page.evaluate(() => window.vantaro.sideways), 5000);
+    const shown = await page.evaluate(() => getComputedStyle(document.getElementById('upright')).display);
+    const f0 = await cmd('frame');
+    await page.waitForTimeout(400);
+    const f1 = await cmd('frame');
+    await page.screenshot({path: path.join(opts.out, 'sideways.png')});
+    if (shown === 'none' || f0.loopRunning || f1.frames !== f0.frames) throw new Error('the game ran on held sideways');
+    await page.setViewportSize({width: PHONE.width, height: PHONE.height});
+    await waitFor('the notice to go', () => page.evaluate(() => !window.vantaro.sideways), 5000);
+    await page.waitForTimeout(300);
+    if (!(await cmd('frame')).loopRunning) throw new Error('the game did not go on held upright');
+  });
+
+  await step('the web app manifest names the game, its icons (maskable too), portrait and full screen', async () => {
+    const m = await page.evaluate(async () => {
+      const link = document.querySelector('link[rel=manifest]');
+      const r = await fetch(link.href);
+      const j = await r.json();
+      const sizes = await Promise.all(j.icons.map(async (i) => {
+        const img = new Image();
+        img.src = new URL(i.src, link.href).href;
+        await img.decode();
+        return [img.naturalWidth, img.naturalHeight];
+      }));
+      return {j, sizes};
+    });
+    const j = m.j;
+    for (const k of ['name', 'short_name', 'start_url', 'theme_color', 'background_color'])
+      if (typeof j[k] !== 'string' || !j[k]) throw new Error('manifest without ' + k);
+    if (!['standalone', 'fullscreen'].includes(j.display) || j.orientation !== 'portrait')
+      throw new Error(`display ${j.display}, orientation ${j.orientation}`);
+    const has = (size, purpose) => j.icons.some((i, n) => i.sizes === `${size}x${size}` && (i.purpose || 'any').split(' ').includes(purpose) &&
+                                               m.sizes[n][0] === size && m.sizes[n][1] === size);
+    if (!has(192, 'any') || !has(512, 'any') || !(has(192, 'maskable') || has(512, 'maskable')))
+      throw new Error('icons: ' + JSON.stringify(j.icons) + ' ' + JSON.stringify(m.sizes));
+  });
+
+  let version = null;
+  await step('the service worker keeps this build, every pack of it, in a cache of its version', async () => {
+    await waitFor('the service worker to take the page', () => page.evaluate(() => !!navigator.serviceWorker.controller), 30000);
+    const c = await waitFor('the cache filled', () => page.evaluate(async () => {
+      const keys = await caches.keys();
+      if (keys.length !== 1) return null;
+      const cache = await caches.open(keys[0]);
+      const have = (await cache.keys()).map((r) => new URL(r.url).pathname);
+      return {keys, have};
+    }), 30000);
+    const packs = JSON.parse(fs.readFileSync(path.join(opts.site, 'packs.json'), 'utf8')).packs;
+    const want = ['/', '/index.html', '/vantaro.js', '/vantaro.wasm', '/packs.json', '/manifest.webmanifest',
+                  ...packs.map((p) => '/' + (p.gzip ? p.gzip.file : p.file))];
+    const missing = want.filter((w) => !c.have.includes(w));
+    if (missing.length) throw new Error('not cached: ' + missing.join(', '));
+    version = c.keys[0];
+    if (!/^vantaro-[0-9a-f]{16}$/.test(version)) throw new Error('cache name ' + version);
+  });
+
+  await step('offline, a reload starts the game and plays it: main screen, map, level 1', async () => {
+    await context.setOffline(true);
+    try {
+      await page.reload();
+      await waitFor('the game to launch offline', () => page.evaluate(() => window.vantaro && window.vantaro.ready), 60000);
+      await onScene('Main_Scrren', 20000);
+      await tap((await playButton()).world);
+      await onScene('Level_Map', 20000);
+      await tap((await settledRing()).world);
+      await onScene('Play_area', 20000);
+      await page.screenshot({path: path.join(opts.out, 'offline-play.png')});
+      const missing = (await takeLog()).filter((l) => /missing|placeholder|cannot/.test(l));
+      if (missing.length) throw new Error('offline, the game missed: ' + missing.join('; '));
+    } finally {
+      await context.setOffline(false);
+    }
+  });
+
+  await step('a new build\'s service worker replaces the old cache', async () => {
+    site.nextBuild = 'next';
+    await page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update());
+    const keys = await waitFor('the new cache alone', () => page.evaluate(async () => {
+      const k = await caches.keys();
+      return k.length === 1 ? k : null;
+    }).then((k) => (k && k[0] !== version ? k : null)), 30000);
+    if (keys[0] !== version + 'next') throw new Error('caches after the update: ' + keys.join(', '));
+    site.nextBuild = '';
   });
 
   if (opts.probe) {

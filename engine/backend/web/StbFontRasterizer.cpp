@@ -71,7 +71,7 @@ StbFontRasterizer::Face* StbFontRasterizer::face(const std::string& path) {
     ok = ok && stbtt_GetFontOffsetForIndex(data, 0) >= 0 &&
          stbtt_InitFont(&f->info, data, stbtt_GetFontOffsetForIndex(data, 0)) != 0;
     if (!ok) {
-        if (reported_.insert(path).second) ENG_LOG("cannot open font '%s'", path.c_str());
+        if (reported_.insert(path).second) ENG_WARN("cannot open font '%s'", path.c_str());
         fonts_[path] = nullptr;  // remembered, so a broken file is not read again every frame
         return nullptr;
     }

@@ -40,19 +40,19 @@ void appendBytes(void* context, void* data, int size) {
 bool StbImageCodec::decode(const std::string& path, Image& out) {
     std::string bytes;
     if (!readFile(path, bytes)) {
-        ENG_LOG("cannot read image '%s'", path.c_str());
+        ENG_WARN("cannot read image '%s'", path.c_str());
         return false;
     }
     int w = 0, h = 0, channels = 0;
     const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
     if (bytes.size() > size_t(INT32_MAX) || !stbi_info_from_memory(data, int(bytes.size()), &w, &h, &channels) ||
         w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) {
-        ENG_LOG("cannot decode image '%s': %s", path.c_str(), w > kMaxSide || h > kMaxSide ? "too large" : stbi_failure_reason());
+        ENG_WARN("cannot decode image '%s': %s", path.c_str(), w > kMaxSide || h > kMaxSide ? "too large" : stbi_failure_reason());
         return false;
     }
     stbi_uc* pixels = stbi_load_from_memory(data, int(bytes.size()), &w, &h, &channels, 4);
     if (!pixels) {
-        ENG_LOG("cannot decode image '%s': %s", path.c_str(), stbi_failure_reason());
+        ENG_WARN("cannot decode image '%s': %s", path.c_str(), stbi_failure_reason());
         return false;
     }
     out.width = w;
@@ -64,12 +64,12 @@ bool StbImageCodec::decode(const std::string& path, Image& out) {
 
 bool StbImageCodec::savePng(const std::string& path, const Image& image) {
     if (!image.valid()) {
-        ENG_LOG("cannot save '%s': no picture", path.c_str());
+        ENG_WARN("cannot save '%s': no picture", path.c_str());
         return false;
     }
     std::string png;
     if (!stbi_write_png_to_func(appendBytes, &png, image.width, image.height, 4, image.rgba.data(), image.width * 4)) {
-        ENG_LOG("cannot encode '%s' as PNG", path.c_str());
+        ENG_WARN("cannot encode '%s' as PNG", path.c_str());
         return false;
     }
     // Written beside and renamed over, so a reader never sees half a picture.
@@ -79,13 +79,13 @@ bool StbImageCodec::savePng(const std::string& path, const Image& image) {
         f.write(png.data(), std::streamsize(png.size()));
         f.close();
         if (!f) {
-            ENG_LOG("cannot write '%s'", path.c_str());
+            ENG_WARN("cannot write '%s'", path.c_str());
             std::remove(tmp.c_str());
             return false;
         }
     }
     if (std::rename(tmp.c_str(), path.c_str()) != 0) {
-        ENG_LOG("cannot write '%s': %s", path.c_str(), std::strerror(errno));
+        ENG_WARN("cannot write '%s': %s", path.c_str(), std::strerror(errno));
         std::remove(tmp.c_str());
         return false;
     }

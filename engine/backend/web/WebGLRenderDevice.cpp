@@ -50,7 +50,7 @@ GLuint compile(GLenum kind, const char* source) {
     if (!ok) {
         char info[512] = {};
         glGetShaderInfoLog(s, sizeof info, nullptr, info);
-        ENG_LOG("WebGL: the %s shader does not compile: %s", kind == GL_VERTEX_SHADER ? "vertex" : "fragment", info);
+        ENG_WARN("WebGL: the %s shader does not compile: %s", kind == GL_VERTEX_SHADER ? "vertex" : "fragment", info);
         glDeleteShader(s);
         return 0;
     }
@@ -80,11 +80,11 @@ std::unique_ptr<WebGLRenderDevice> WebGLRenderDevice::create(const std::string& 
         ctx = emscripten_webgl_create_context(canvas.c_str(), &attrs);
     }
     if (ctx <= 0) {
-        ENG_LOG("WebGL: the browser gives no context for %s (error %d)", canvas.c_str(), int(ctx));
+        ENG_WARN("WebGL: the browser gives no context for %s (error %d)", canvas.c_str(), int(ctx));
         return nullptr;
     }
     if (emscripten_webgl_make_context_current(ctx) != EMSCRIPTEN_RESULT_SUCCESS) {
-        ENG_LOG("WebGL: cannot make the context current");
+        ENG_WARN("WebGL: cannot make the context current");
         emscripten_webgl_destroy_context(ctx);
         return nullptr;
     }
@@ -111,7 +111,7 @@ bool WebGLRenderDevice::setUp() {
     if (!ok) {
         char info[512] = {};
         glGetProgramInfoLog(program_, sizeof info, nullptr, info);
-        ENG_LOG("WebGL: the shaders do not link: %s", info);
+        ENG_WARN("WebGL: the shaders do not link: %s", info);
         return false;
     }
     glUseProgram(program_);
@@ -184,7 +184,7 @@ TextureId WebGLRenderDevice::createTexture(const Image& image) {
     GLint maxSide = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSide);
     if (maxSide > 0 && (image.width > maxSide || image.height > maxSide)) {
-        ENG_LOG("WebGL: a %dx%d image is larger than this GPU's %d pixel textures", image.width, image.height, maxSide);
+        ENG_WARN("WebGL: a %dx%d image is larger than this GPU's %d pixel textures", image.width, image.height, maxSide);
         return 0;
     }
     GLuint t = 0;
@@ -285,7 +285,7 @@ bool WebGLRenderDevice::readPixels(Image& out) {
     std::vector<uint8_t> rows(size_t(w) * size_t(h) * 4);
     glReadPixels(fit_.x, bufferH_ - fit_.y - h, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
     if (glGetError() != GL_NO_ERROR) {
-        ENG_LOG("WebGL: cannot read the frame back");
+        ENG_WARN("WebGL: cannot read the frame back");
         return false;
     }
     out.width = w;

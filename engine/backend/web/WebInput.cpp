@@ -62,8 +62,7 @@ EM_BOOL onKey(int type, const EmscriptenKeyboardEvent* e, void*) {
 
 EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* user) {
     auto* in = static_cast<WebInput*>(user);
-    if (e->hidden) in->enterBackground();
-    else in->enterForeground();
+    in->setHidden(e->hidden);
     return EM_FALSE;
 }
 
@@ -106,7 +105,7 @@ bool WebInput::install() {
     ok = ok && emscripten_set_touchcancel_callback(c, this, EM_TRUE, onTouch) == EMSCRIPTEN_RESULT_SUCCESS;
     ok = ok && emscripten_set_mousedown_callback(c, this, EM_TRUE, onMouse) == EMSCRIPTEN_RESULT_SUCCESS;
     if (!ok) {
-        ENG_LOG("input: no canvas '%s' on the page to listen on", c);
+        ENG_WARN("input: no canvas '%s' on the page to listen on", c);
         return false;
     }
     // A drag that leaves the canvas goes on until the button comes up, wherever that is.
@@ -197,6 +196,18 @@ void WebInput::enterBackground() {
     app_.didEnterBackground();
     // The hidden tab costs nothing in sound either.
     Audio::instance().pauseAll();
+}
+
+void WebInput::setHidden(bool hidden) {
+    hidden_ = hidden;
+    if (hidden_ || sideways_) enterBackground();
+    else enterForeground();
+}
+
+void WebInput::setSideways(bool sideways) {
+    sideways_ = sideways;
+    if (hidden_ || sideways_) enterBackground();
+    else enterForeground();
 }
 
 void WebInput::enterForeground() {

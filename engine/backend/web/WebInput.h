@@ -28,6 +28,10 @@ public:
 
     void enterBackground();
     void enterForeground();
+    /// The game is in the background while the tab is hidden or the page asks the player to
+    /// turn the phone upright (held sideways, the game cannot be played).
+    void setHidden(bool hidden);
+    void setSideways(bool sideways);
     void fingerDown(long touchId, double cx, double cy);
     void fingerMoved(long touchId, double cx, double cy);
     void fingerUp(long touchId, double cx, double cy, bool cancelled);
@@ -45,6 +49,7 @@ private:
     int nextFinger_ = 1;
     bool mouseDown_ = false;
     float mouseX_ = 0, mouseY_ = 0;
+    bool hidden_ = false, sideways_ = false;
     bool background_ = false;
     bool installed_ = false;
 };

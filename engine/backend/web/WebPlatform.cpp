@@ -37,7 +37,18 @@ EM_JS(void, webAlert, (const char* title, const char* text), {
     }
 });
 
+EM_JS(void, webVibrate, (int ms), {
+    try {
+        if (navigator.vibrate) navigator.vibrate(ms);
+    } catch (e) {
+    }
+});
+
 }  // namespace
+
+void WebPlatform::vibrate(int milliseconds) {
+    if (milliseconds > 0) webVibrate(milliseconds);
+}
 
 bool WebPlatform::isOpenableUrl(const std::string& url) {
     size_t colon = url.find(':');
@@ -51,11 +62,11 @@ bool WebPlatform::isOpenableUrl(const std::string& url) {
 
 bool WebPlatform::openUrl(const std::string& url) {
     if (!isOpenableUrl(url)) {
-        ENG_LOG("not opening '%s': only http, https and mailto links are opened from the page", url.c_str());
+        ENG_WARN("not opening '%s': only http, https and mailto links are opened from the page", url.c_str());
         return false;
     }
     if (!webOpenUrl(url.c_str())) {
-        ENG_LOG("the browser did not open '%s' (a blocked pop-up?)", url.c_str());
+        ENG_WARN("the browser did not open '%s' (a blocked pop-up?)", url.c_str());
         return false;
     }
     return true;

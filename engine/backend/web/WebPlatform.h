@@ -11,6 +11,7 @@ class WebPlatform : public Platform {
 public:
     bool openUrl(const std::string& url) override;
     void messageBox(const std::string& title, const std::string& text) override;
+    void vibrate(int milliseconds) override;
 
     /// Only http, https and mailto links, without control characters: nothing a page could run.
     static bool isOpenableUrl(const std::string& url);

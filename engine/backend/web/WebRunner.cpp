@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "StbFontRasterizer.h"
-#include "StbImageCodec.h"
+#include "WebAssetPacks.h"
+#include "WebImageCodec.h"
 #include "WebAudioDevice.h"
 #include "WebGLRenderDevice.h"
 #include "WebInput.h"
@@ -32,9 +33,22 @@ struct WebRun {
     std::vector<std::unique_ptr<WebGLRenderDevice>> retired;
     std::unique_ptr<WebInput> input;
     double lastMs = 0;
+    WebAssetPacks packs;
+    unsigned arrivals = 0;
 };
 
 WebRun* run = nullptr;
+
+EM_JS(void, webConsoleLine, (int level, const char* text), {
+    var t = UTF8ToString(text);
+    if (level >= 2) console.warn(t);
+    else if (level === 1) console.info(t);
+    else console.debug(t);
+});
+
+void toConsole(LogLevel level, const std::string& text) {
+    webConsoleLine(level == LogLevel::Warning ? 2 : level == LogLevel::Info ? 1 : 0, text.c_str());
+}
 
 void frame() {
     auto& director = Director::instance();
@@ -42,13 +56,17 @@ void frame() {
     double dt = (now - run->lastMs) / 1000.0;
     run->lastMs = now;
     if (!director.isLoopRunning() || run->device->lost()) return;
+    if (unsigned a = run->packs.arrivals(); a != run->arrivals) {
+        run->arrivals = a;
+        Audio::instance().filesArrived();
+    }
     // A long stall (a slow load, a tab coming back) is not replayed as one huge step.
     director.tick(float(std::clamp(dt, 0.0, 0.1)));
     director.render(*run->device);
 }
 
 EM_BOOL onContextLost(int, const void*, void*) {
-    ENG_LOG("WebGL: the browser took the context away; drawing waits until it comes back");
+    ENG_WARN("WebGL: the browser took the context away; drawing waits until it comes back");
     run->device->markLost();
     return EM_TRUE;  // asks the browser to give it back
 }
@@ -56,7 +74,7 @@ EM_BOOL onContextLost(int, const void*, void*) {
 EM_BOOL onContextRestored(int, const void*, void*) {
     auto fresh = run->device->rebuild();
     if (!fresh) {
-        ENG_LOG("WebGL: the context came back but cannot be set up again");
+        ENG_WARN("WebGL: the context came back but cannot be set up again");
         return EM_TRUE;
     }
     ENG_LOG("WebGL: the context is back; images upload again");
@@ -67,6 +85,11 @@ EM_BOOL onContextRestored(int, const void*, void*) {
 }
 
 }  // namespace
+
+void logToConsole() {
+    Log::setEchoSink(toConsole);
+    Log::setEcho(true);
+}
 
 std::string webDefaultFontPath() {
     auto& files = FileLookup::instance();
@@ -79,13 +102,13 @@ std::string webDefaultFontPath() {
             if (e.path().extension() == ".ttf") found.push_back(e.path().string());
         if (!found.empty()) return *std::min_element(found.begin(), found.end());
     }
-    ENG_LOG("no font found for labels without one: they stay blank");
+    ENG_WARN("no font found for labels without one: they stay blank");
     return {};
 }
 
 int runWeb(Application& app, const WebOptions& opts) {
     if (run) {
-        ENG_LOG("the game is already running on this page");
+        ENG_WARN("the game is already running on this page");
         return 1;
     }
     run = new WebRun();
@@ -94,21 +117,22 @@ int runWeb(Application& app, const WebOptions& opts) {
 
     auto& director = Director::instance();
     // Process-wide like the Director they serve: labels and textures reach them until the page goes.
-    static StbImageCodec codec;
+    static WebImageCodec codec;
     static StbFontRasterizer fonts;
     static WebPlatform platform;
     static WebAudioDevice audio;
     director.setImageCodec(&codec);
+    FileLookup::instance().setPacks(&run->packs);
     director.setFonts(&fonts);
     director.setDefaultFontPath(webDefaultFontPath());
     director.setPlatform(&platform);
     Audio::instance().setDevice(&audio);
-    if (!audio.available()) ENG_LOG("audio: this browser has no Web Audio; the game plays silent");
+    if (!audio.available()) ENG_WARN("audio: this browser has no Web Audio; the game plays silent");
 
     app.initContextAttributes();
     run->device = WebGLRenderDevice::create(run->canvas);
     if (!run->device) {
-        ENG_LOG("this browser cannot draw the game (no WebGL)");
+        ENG_WARN("this browser cannot draw the game (no WebGL)");
         return 1;
     }
     director.setRenderDevice(run->device.get());
@@ -123,13 +147,13 @@ int runWeb(Application& app, const WebOptions& opts) {
     emscripten_set_webglcontextrestored_callback(run->canvas.c_str(), nullptr, EM_TRUE, onContextRestored);
 
     if (!app.didFinishLaunching()) {
-        ENG_LOG("the game did not launch");
+        ENG_WARN("the game did not launch");
         return 1;
     }
     // A page opened in a tab the player has not looked at yet starts in the background.
     EmscriptenVisibilityChangeEvent visibility;
     if (emscripten_get_visibility_status(&visibility) == EMSCRIPTEN_RESULT_SUCCESS && visibility.hidden)
-        run->input->enterBackground();
+        run->input->setHidden(true);
     run->lastMs = emscripten_get_now();
     // One frame per animation frame of the browser; main() returns and the page keeps running.
     emscripten_set_main_loop(frame, 0, 0);
@@ -137,3 +161,8 @@ int runWeb(Application& app, const WebOptions& opts) {
 }
 
 }  // namespace eng
+
+// The page's "turn your phone upright" notice: shown, the game waits in the background.
+extern "C" EMSCRIPTEN_KEEPALIVE void vantaro_sideways(int sideways) {
+    if (eng::run && eng::run->input) eng::run->input->setSideways(sideways != 0);
+}

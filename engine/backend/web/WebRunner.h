@@ -17,6 +17,9 @@ struct WebOptions {
 /// launch fails.
 int runWeb(Application& app, const WebOptions& opts);
 
+/// Engine log lines go to the browser's console at their level (console.info, console.warn).
+void logToConsole();
+
 /// The font labels without a font of their own use: the alias table's default, else the first
 /// font under the asset root's "fonts/".
 std::string webDefaultFontPath();

@@ -1,0 +1,227 @@
+// The asset packs (tools/assets/web_packs.py): the asset root comes in groups by use, listed in
+// packs.json in the order they are needed. "launch" (the splash, fonts, level data) is loaded
+// before the game starts; "main" (the main screen) right after it; the others follow in the
+// background, two at a time, from the moment the game first asks about packs (the splash's end:
+// until then the network is the first screens'), and a pack the game asks for
+// (WebAssetPacks.cpp) moves to the head of the queue. Each file is written where the asset root has it in the module's file system;
+// images (WebP) are also handed to the browser's own decoder, and WebImageCodec.cpp reads their
+// pixels from it. A download that fails is tried again, later and later, until it arrives.
+// A page that has packs names their list as Module.assetPacks; without it nothing is loaded.
+var VantaroPacks = {
+  root: '/assets',
+  list: [],
+  byName: new Map(),     // name -> pack entry of packs.json
+  state: new Map(),      // name -> 'queued' | 'loading' | 'ready'
+  queue: [],             // names still to load, in order
+  active: 0,
+  images: new Map(),     // file system path -> decoded HTMLImageElement
+  landed: 0,             // packs ready so far: the game polls it to retry what was missing
+  version: '',
+  started: 0,
+  MAX_ACTIVE: 2,
+  held: true,
+  canvas: null,
+
+  log: function (level, text) {
+    var f = console[level] || console.log;
+    f.call(console, 'packs: ' + text);
+  },
+
+  begin: function () {
+    VantaroPacks.started = performance.now();
+    addRunDependency('vantaro-packs');
+    VantaroPacks.fetchList(1);
+  },
+
+  fetchList: function (attempt) {
+    // The page may have started the first downloads itself (Module.vantaroEarly).
+    var early = Module.vantaroEarly && Module.vantaroEarly.list;
+    if (early) Module.vantaroEarly.list = null;
+    (early || fetch(Module['assetPacks'], {cache: 'no-cache'}).then(function (r) {
+      if (!r.ok) throw new Error('HTTP ' + r.status);
+      return r.json();
+    })).then(function (j) {
+      VantaroPacks.version = String(j.version || '');
+      VantaroPacks.list = j.packs || [];
+      VantaroPacks.list.forEach(function (p) {
+        VantaroPacks.byName.set(p.name, p);
+        VantaroPacks.state.set(p.name, 'queued');
+        VantaroPacks.queue.push(p.name);
+      });
+      if (!VantaroPacks.byName.has('launch')) throw new Error('packs.json lists no launch pack');
+      VantaroPacks.pump();
+    }).catch(function (e) {
+      VantaroPacks.retry('the pack list', attempt, e, function () { VantaroPacks.fetchList(attempt + 1); });
+    });
+  },
+
+  retry: function (what, attempt, error, again) {
+    var wait = Math.min(15, Math.pow(2, attempt - 1));
+    VantaroPacks.log('warn', 'cannot download ' + what + ' (' + error + '); trying again in ' + wait + ' s');
+    if (Module.vantaroWaiting) Module.vantaroWaiting(what);
+    setTimeout(again, wait * 1000);
+  },
+
+  isReady: function (name) {
+    VantaroPacks.release();
+    if (name.charAt(name.length - 1) === '*') {
+      var prefix = name.slice(0, -1), all = true;
+      VantaroPacks.byName.forEach(function (p, n) {
+        if (n.indexOf(prefix) === 0 && VantaroPacks.state.get(n) !== 'ready') all = false;
+      });
+      return all;
+    }
+    // A pack this build does not have cannot be waited for.
+    return !VantaroPacks.byName.has(name) || VantaroPacks.state.get(name) === 'ready';
+  },
+
+  release: function () {
+    if (!VantaroPacks.held) return;
+    VantaroPacks.held = false;
+    VantaroPacks.pump();
+  },
+
+  request: function (name) {
+    VantaroPacks.held = false;
+    var names = [];
+    if (name.charAt(name.length - 1) === '*') {
+      var prefix = name.slice(0, -1);
+      VantaroPacks.queue.forEach(function (n) { if (n.indexOf(prefix) === 0) names.push(n); });
+    } else if (VantaroPacks.queue.indexOf(name) >= 0) {
+      names.push(name);
+    }
+    if (!names.length) return;
+    VantaroPacks.queue = names.concat(VantaroPacks.queue.filter(function (n) { return names.indexOf(n) < 0; }));
+    VantaroPacks.pump();
+  },
+
+  pump: function () {
+    while (VantaroPacks.active < VantaroPacks.MAX_ACTIVE && VantaroPacks.queue.length) {
+      // The launch pack alone (the first picture waits for it), then the main screen's, then the
+      // rest once the game has asked about packs.
+      var next = VantaroPacks.queue[0];
+      if (next !== 'launch' && VantaroPacks.state.get('launch') !== 'ready') break;
+      if (VantaroPacks.held && next !== 'launch' && next !== 'main') break;
+      var name = VantaroPacks.queue.shift();
+      VantaroPacks.active++;
+      VantaroPacks.state.set(name, 'loading');
+      VantaroPacks.load(VantaroPacks.byName.get(name), 1);
+    }
+  },
+
+  // The bytes of a pack: the gzipped copy where the browser can unpack it, counted as they come.
+  download: function (pack) {
+    var gz = pack.gzip && typeof DecompressionStream === 'function' ? pack.gzip : null;
+    var file = gz ? gz.file : pack.file, expected = gz ? gz.bytes : pack.bytes;
+    var early = Module.vantaroEarly && Module.vantaroEarly[file];
+    if (early) Module.vantaroEarly[file] = null;
+    return (early || fetch(file)).then(function (r) {
+      if (!r.ok) throw new Error('HTTP ' + r.status);
+      if (!r.body || !r.body.getReader) return r.arrayBuffer().then(function (b) { return new Uint8Array(b); });
+      var reader = r.body.getReader(), chunks = [], got = 0;
+      var step = function () {
+        return reader.read().then(function (c) {
+          if (c.done) {
+            var all = new Uint8Array(got), at = 0;
+            chunks.forEach(function (x) { all.set(x, at); at += x.length; });
+            return all;
+          }
+          chunks.push(c.value);
+          got += c.value.length;
+          if (pack.name === 'launch' && Module.setStatus)
+            Module.setStatus('Downloading data... (' + got + '/' + expected + ')');
+          return step();
+        });
+      };
+      return step();
+    }).then(function (bytes) {
+      if (!gz) return bytes;
+      var stream = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('gzip'));
+      return new Response(stream).arrayBuffer().then(function (b) { return new Uint8Array(b); });
+    }).then(function (bytes) {
+      if (bytes.length !== pack.bytes) throw new Error(bytes.length + ' bytes, not ' + pack.bytes);
+      return bytes;
+    });
+  },
+
+  load: function (pack, attempt) {
+    VantaroPacks.download(pack).then(function (bytes) {
+      var decodes = [];
+      pack.files.forEach(function (f) {
+        var path = VantaroPacks.root + '/' + f[0];
+        var data = bytes.subarray(f[1], f[1] + f[2]);
+        var dir = path.slice(0, path.lastIndexOf('/'));
+        FS.mkdirTree(dir);
+        FS.writeFile(path, data);
+        if (VantaroPacks.isWebP(data)) decodes.push(VantaroPacks.decode(path, data));
+      });
+      return Promise.all(decodes);
+    }).then(function () {
+      VantaroPacks.state.set(pack.name, 'ready');
+      VantaroPacks.landed++;
+      VantaroPacks.active--;
+      VantaroPacks.log('info', pack.name + ' ready (' + pack.files.length + ' files, ' + pack.bytes + ' bytes) after ' +
+                       Math.round(performance.now() - VantaroPacks.started) + ' ms');
+      if (pack.name === 'launch') removeRunDependency('vantaro-packs');
+      if (VantaroPacks.queue.length === 0 && VantaroPacks.active === 0 && Module.vantaroAllPacks) Module.vantaroAllPacks();
+      VantaroPacks.pump();
+    }).catch(function (e) {
+      VantaroPacks.retry('the ' + pack.name + ' pack', attempt, e, function () { VantaroPacks.load(pack, attempt + 1); });
+    });
+  },
+
+  isWebP: function (d) {
+    return d.length > 12 && d[0] === 0x52 && d[1] === 0x49 && d[2] === 0x46 && d[3] === 0x46 &&
+           d[8] === 0x57 && d[9] === 0x45 && d[10] === 0x42 && d[11] === 0x50;
+  },
+
+  // The browser decodes the picture once here; it may drop the pixels later and decode again
+  // when they are drawn, so the page does not hold every picture of the game in memory.
+  decode: function (path, data) {
+    var url = URL.createObjectURL(new Blob([data], {type: 'image/webp'}));
+    var img = new Image();
+    img.src = url;
+    return img.decode().then(function () {
+      VantaroPacks.images.set(path, img);
+    }, function () {
+      VantaroPacks.log('warn', 'the browser cannot decode ' + path);
+    }).then(function () { URL.revokeObjectURL(url); });
+  },
+
+  // RGBA pixels of a decoded picture, straight (not premultiplied) alpha, into the module's
+  // memory; 0 when the browser has no picture for the path.
+  pixels: function (path, sizeOut) {
+    var img = VantaroPacks.images.get(path);
+    if (!img || !img.naturalWidth || !img.naturalHeight) return 0;
+    var w = img.naturalWidth, h = img.naturalHeight;
+    var c = VantaroPacks.canvas;
+    if (!c) {
+      c = VantaroPacks.canvas = document.createElement('canvas');
+      VantaroPacks.context = c.getContext('2d', {willReadFrequently: true});
+    }
+    if (c.width !== w || c.height !== h) {
+      c.width = w;
+      c.height = h;
+    } else {
+      VantaroPacks.context.clearRect(0, 0, w, h);
+    }
+    VantaroPacks.context.drawImage(img, 0, 0);
+    var data;
+    try {
+      data = VantaroPacks.context.getImageData(0, 0, w, h).data;
+    } catch (e) {
+      VantaroPacks.log('warn', 'cannot read the pixels of ' + path + ': ' + e);
+      return 0;
+    }
+    var ptr = _malloc(data.length);
+    if (!ptr) return 0;
+    HEAPU8.set(data, ptr);
+    HEAP32[sizeOut >> 2] = w;
+    HEAP32[(sizeOut >> 2) + 1] = h;
+    return ptr;
+  },
+};
+if (Module['assetPacks']) {
+  Module['preRun'] = [].concat(Module['preRun'] || [], [VantaroPacks.begin]);
+  Module.vantaroPacks = VantaroPacks;
+}

@@ -1,0 +1,65 @@
+#!/usr/bin/env python3
+"""Finishes the page in <site>: copies index.html and the web app manifest from app/web and
+writes the service worker (app/web/sw.js) with this build's version and file list.
+
+    stamp_site.py --site <site> --page <repo>/app/web
+
+The version is a hash of every file the worker caches, so any change to the program, the page,
+the icons or a pack makes a new version, and the worker of the new build replaces the old cache.
+"""
+
+import argparse
+import hashlib
+import json
+import os
+import sys
+
+CORE = ["./", "index.html", "vantaro.js", "vantaro.wasm", "packs.json", "manifest.webmanifest",
+        "icons/icon-192.png", "icons/icon-512.png", "icons/maskable-192.png", "icons/maskable-512.png"]
+
+
+def read(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def write_if_changed(path, data):
+    try:
+        if read(path) == data:
+            return
+    except OSError:
+        pass
+    with open(path + ".tmp", "wb") as f:
+        f.write(data)
+    os.replace(path + ".tmp", path)
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap.add_argument("--site", required=True)
+    ap.add_argument("--page", required=True, help="app/web: index.html, manifest.webmanifest, sw.js")
+    a = ap.parse_args()
+    # What an older build of the folder left: the asset root in one piece.
+    for stale in ("vantaro.data",):
+        if os.path.exists(os.path.join(a.site, stale)):
+            os.remove(os.path.join(a.site, stale))
+    for name in ("index.html", "manifest.webmanifest"):
+        write_if_changed(os.path.join(a.site, name), read(os.path.join(a.page, name)))
+    h = hashlib.sha256()
+    template = read(os.path.join(a.page, "sw.js"))
+    h.update(template)
+    for name in CORE[1:]:
+        path = os.path.join(a.site, name)
+        if not os.path.exists(path):
+            print("stamp_site: %s is missing" % path, file=sys.stderr)
+            return 1
+        h.update(name.encode() + b"\0" + read(path))
+    # packs.json names every pack by the hash of its content: hashing it covers the packs.
+    version = h.hexdigest()[:16]
+    sw = template.replace(b"@VERSION@", version.encode()).replace(b"@CORE@", json.dumps(CORE).encode())
+    write_if_changed(os.path.join(a.site, "sw.js"), sw)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
