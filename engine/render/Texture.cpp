@@ -220,7 +220,17 @@ void TextureCache::loadAtlas() {
         const std::string file = p["file"].get<std::string>();
         auto path = files.resolve(file);
         int w = 0, h = 0;
-        if (!path || !probePng(*path, w, h) || !withinLimits(file, w, h)) {
+        // Where the asset root arrives in packs (the browser) a page may still be on its way, or
+        // come in a format only the image codec reads: the manifest's size stands for it, and
+        // the screens that show its images wait for its pack.
+        if (files.packs() && (!path || !probePng(*path, w, h)) && FileLookup::isAssetName(file) &&
+            p.contains("size") && p["size"].is_array() && p["size"].size() == 2 && p["size"][0].is_number_integer() &&
+            p["size"][1].is_number_integer()) {
+            w = p["size"][0].get<int>();
+            h = p["size"][1].get<int>();
+            if (!path) path = files.root() + "/" + file;
+        }
+        if (!path || (w <= 0 && !probePng(*path, w, h)) || !withinLimits(file, w, h)) {
             ENG_LOG("atlas page '%s' is missing or unreadable: its images are looked for one by one", file.c_str());
             continue;
         }

@@ -277,8 +277,7 @@ async function settledRing() {
   await waitFor('the test advert to close', async () => (await cmd('find class=TestAdvert')).nodes.length === 0, 20000);
   let before = null;
   const ring = await waitFor('the level ring to settle', async () => {
-    const rings = (await cmd('find image=Level_Cercal.png')).nodes;
-    const r = rings[rings.length - 1];
+    const r = (await cmd('find name=Level_Ring')).nodes[0];
     const settled = r && before && r.world[0] === before.world[0] && r.world[1] === before.world[1];
     before = r;
     if (!settled) await page.waitForTimeout(150);

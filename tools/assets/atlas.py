@@ -31,7 +31,8 @@ import subprocess
 USES = [
     # On more than one screen: kept out of any one screen's page, so a screen that shows one of
     # these does not keep another screen's page resident.
-    ("common", ["Ad_Size.png", "COIN.png", "setting_Back.png", "Watch_Close_Btn.png", "Watch_Now_Btn.png"]),
+    ("common", ["Ad_Size.png", "COIN.png", "setting_Back.png", "Watch_Close_Btn.png", "Watch_Now_Btn.png",
+                "Particle_Star.png"]),  # the main screen's play button and the landing burst
     # The play field and its popups: one page, so a busy field is a few batches and the result
     # popup's art is decoded before the level ends.
     ("play", ["DOT.png", "Cloud.png", "Coin_play*.png", "PAUSE_BUTTON.png", "ROAD_*.png", "Road_Hint_*.png",

@@ -14,6 +14,8 @@ import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 REPO = os.path.normpath(os.path.join(HERE, "..", ".."))
+# The built asset root, for its atlas manifest: images on a page go with the page.
+ROOT = os.environ.get("VANTARO_ASSET_ROOT", "")
 sys.path.insert(0, HERE)
 sys.dont_write_bytecode = True
 
@@ -48,8 +50,20 @@ def tiny_png(w, h, rgba):
             chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
 
 
+def image_packs():
+    """name -> pack of every image on an atlas page of the built root (none without one)."""
+    try:
+        with open(os.path.join(ROOT, web_packs.ATLAS), encoding="utf-8") as f:
+            manifest = json.load(f)
+    except (OSError, ValueError):
+        return {}
+    pages = web_packs.atlas_pages(ROOT)
+    return {name: web_packs.pack_of(p["file"], pages) for p in manifest["pages"] for name in p["images"]}
+
+
 class PackRules(unittest.TestCase):
     def test_screens_show_only_art_of_the_packs_they_wait_for(self):
+        on_pages = image_packs()
         problems = []
         for base, _, files in os.walk(os.path.join(REPO, "game")):
             for f in files:
@@ -61,7 +75,8 @@ class PackRules(unittest.TestCase):
                 with open(path, encoding="utf-8") as fh:
                     names = set(re.findall(r'"([A-Za-z0-9_ %]+\.png)"', fh.read()))
                 for name in sorted(names):
-                    pack = web_packs.pack_of("images/" + name.replace("%d", "1"))
+                    name = name.replace("%d", "1")
+                    pack = on_pages.get(name) or web_packs.pack_of("images/" + name)
                     if packs is None:
                         problems.append("%s shows %s but has no entry in ALLOWED" % (source, name))
                     elif pack not in packs and not (pack.startswith("level-") and "level-*" in packs):
@@ -81,8 +96,14 @@ class PackRules(unittest.TestCase):
             "images/Shop_Plane_3.png": "shops",
             "sounds/bg_music.mp3": "music",
             "sounds/tap button.mp3": "sounds",
+            "images/atlas.json": "launch",
         }
         self.assertEqual({k: web_packs.pack_of(k) for k in cases}, cases)
+        pages = {"images/atlas/loading-1.png": "loading", "images/atlas/menu-1.png": "menu",
+                 "images/atlas/wheel-1.png": "wheel", "images/atlas/new-1.png": "new"}
+        self.assertEqual({k: web_packs.pack_of(k, pages) for k in pages},
+                         {"images/atlas/loading-1.png": "launch", "images/atlas/menu-1.png": "main",
+                          "images/atlas/wheel-1.png": "shops", "images/atlas/new-1.png": "main"})
 
     def test_load_order_puts_the_first_screens_first_and_backgrounds_by_first_use(self):
         names = {"music", "shops", "level-1", "level-2", "level-3", "play", "maps", "main", "launch", "sounds"}

@@ -37,8 +37,8 @@ import sys
 # "launch" is loaded before the game starts (the splash), "main" beside it (the main screen);
 # anything no rule names goes into "main" too, so new art is never missing from a screen.
 RULES = [
-    ("launch", ["aliases.plist", "fonts/*", "data/*", "particles/*", "images/SP_*", "images/LOADING.png",
-                "images/Ad_Size.png"]),
+    ("launch", ["aliases.plist", "fonts/*", "data/*", "particles/*", "images/atlas.json", "images/SP_*",
+                "images/LOADING.png", "images/Ad_Size.png"]),
     ("main", ["images/mainscreen_*", "images/Leader_Btn.png", "images/Shop_Btn.png", "images/Level_Spiner_*",
               "images/Main_Screen_Plane_*", "images/RP_*", "images/Rate_Close_Button.png", "images/Particle_*",
               "images/COIN.png",
@@ -59,6 +59,11 @@ RULES = [
                "images/Watch_Popup.png", "images/sp_SpinWheelDonePopup*", "images/setting_Back.png"]),
 ]
 FALLBACK = "main"
+# Texture atlas pages (images/atlas.json, made by atlas.py) go whole, by the use the manifest
+# gives each: a page is one picture, so its pack is that of the screens that show it.
+PAGE_PACKS = {"loading": "launch", "common": "launch", "menu": "main", "rate": "main", "other": "main",
+              "map": "maps", "play": "play", "shop": "shops", "coinshop": "shops", "wheel": "shops"}
+ATLAS = "images/atlas.json"
 # Skipped: the licences travel with the sources, not in every phone's download.
 SKIP = ["fonts/*.txt"]
 
@@ -80,7 +85,19 @@ def sha(data):
     return hashlib.sha256(data).hexdigest()
 
 
-def pack_of(rel):
+def atlas_pages(root):
+    """{page file: use} of the asset root's atlas manifest (none without one)."""
+    try:
+        with open(os.path.join(root, ATLAS), encoding="utf-8") as f:
+            pages = json.load(f).get("pages", [])
+        return {p["file"]: p.get("use", "") for p in pages if isinstance(p, dict) and isinstance(p.get("file"), str)}
+    except (OSError, ValueError, AttributeError):
+        return {}
+
+
+def pack_of(rel, pages=None):
+    if pages and rel in pages:
+        return PAGE_PACKS.get(pages[rel], FALLBACK)
     for name, patterns in RULES:
         for p in patterns:
             if fnmatch.fnmatchcase(rel, p):
@@ -191,8 +208,9 @@ def build(root, out, work, jobs):
             print("web_packs: " + p, file=sys.stderr)
         return None
     by_pack = {}
+    pages = atlas_pages(root)
     for rel, data, _ in results:
-        by_pack.setdefault(pack_of(rel), []).append((rel, data))
+        by_pack.setdefault(pack_of(rel, pages), []).append((rel, data))
     packs_dir = os.path.join(out, "packs")
     os.makedirs(packs_dir, exist_ok=True)
     listing = []
