@@ -87,7 +87,8 @@ class PackRules(unittest.TestCase):
         cases = {
             "images/SP_Bg.png": "launch",
             "fonts/Quicksand-Bold.ttf": "launch",
-            "data/LevelInfo.plist": "launch",
+            "data/LevelInfo.plist": "play",
+            "data/platform.plist": "launch",
             "images/mainscreen_Play.png": "main",
             "images/Something_New.png": "main",  # no rule: with the main screen, never missing
             "images/Level_Bg_2.png": "maps",
@@ -133,7 +134,7 @@ class PackBuild(unittest.TestCase):
             self.assertIsNotNone(listing)
             with open(os.path.join(site, "packs.json")) as f:
                 manifest = json.load(f)
-            self.assertEqual([p["name"] for p in manifest["packs"]], ["launch", "level-2"])
+            self.assertEqual([p["name"] for p in manifest["packs"]], ["launch", "play", "level-2"])
             got = {}
             for p in manifest["packs"]:
                 with open(os.path.join(site, p["file"]), "rb") as f:

@@ -34,10 +34,11 @@ import subprocess
 import sys
 
 # (pack, patterns under the asset root); the first pack with a matching pattern takes a file.
-# "launch" is loaded before the game starts (the splash), "main" beside it (the main screen);
+# "launch" is loaded before the game starts (the splash), "main" right after it (the main screen);
+# the level file goes with the play field, the only screen that reads it;
 # anything no rule names goes into "main" too, so new art is never missing from a screen.
 RULES = [
-    ("launch", ["aliases.plist", "fonts/*", "data/*", "particles/*", "images/atlas.json", "images/SP_*",
+    ("launch", ["aliases.plist", "fonts/*", "data/platform.plist", "particles/*", "images/atlas.json", "images/SP_*",
                 "images/LOADING.png", "images/Ad_Size.png"]),
     ("main", ["images/mainscreen_*", "images/Leader_Btn.png", "images/Shop_Btn.png", "images/Level_Spiner_*",
               "images/Main_Screen_Plane_*", "images/RP_*", "images/Rate_Close_Button.png", "images/Particle_*",
@@ -48,7 +49,7 @@ RULES = [
     ("sounds", ["sounds/*"]),
     ("maps", ["images/Level_Bg_*", "images/Level_Cercal.png", "images/Level_PLAIN.png", "images/start_Text.png",
               "images/End_Text.png", "images/setting_Home.png"]),
-    ("play", ["images/Use_Plane_*", "images/ROAD_*", "images/Road_Hint_*", "images/DOT.png", "images/Coin_play*",
+    ("play", ["data/LevelInfo.plist", "images/Use_Plane_*", "images/ROAD_*", "images/Road_Hint_*", "images/DOT.png", "images/Coin_play*",
               "images/Cloud.png", "images/PAUSE_BUTTON.png", "images/Obj_*", "images/Play_Popup.png",
               "images/Poup_*", "images/View_Popup.png", "images/View_Btn_*", "images/Line_Poup.png",
               "images/watch_reword_Popup.png"]),

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Finishes the page in <site>: copies index.html and the web app manifest from app/web and
-writes the service worker (app/web/sw.js) with this build's version and file list.
+"""Finishes the page in <site>: copies index.html (with a preload of the launch pack) and the web
+app manifest from app/web and writes the service worker (app/web/sw.js) with this build's version
+and file list.
 
     stamp_site.py --site <site> --page <repo>/app/web
 
@@ -43,8 +44,16 @@ def main():
     for stale in ("vantaro.data",):
         if os.path.exists(os.path.join(a.site, stale)):
             os.remove(os.path.join(a.site, stale))
-    for name in ("index.html", "manifest.webmanifest"):
-        write_if_changed(os.path.join(a.site, name), read(os.path.join(a.page, name)))
+    write_if_changed(os.path.join(a.site, "manifest.webmanifest"), read(os.path.join(a.page, "manifest.webmanifest")))
+    # The launch pack's download starts as the page is read, beside the program's.
+    with open(os.path.join(a.site, "packs.json"), encoding="utf-8") as f:
+        launch = [p for p in json.load(f)["packs"] if p["name"] == "launch"]
+    preload = b""
+    if launch:
+        file = launch[0].get("gzip", launch[0])["file"]
+        preload = ('<link rel="preload" href="%s" as="fetch" crossorigin>' % file).encode()
+    page = read(os.path.join(a.page, "index.html")).replace(b"<!--launch pack-->", preload)
+    write_if_changed(os.path.join(a.site, "index.html"), page)
     h = hashlib.sha256()
     template = read(os.path.join(a.page, "sw.js"))
     h.update(template)

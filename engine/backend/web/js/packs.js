@@ -20,6 +20,7 @@ var VantaroPacks = {
   started: 0,
   MAX_ACTIVE: 2,
   held: true,
+  launchFetched: false,  // its bytes are here (unpacking them takes a while on a slow phone)
   canvas: null,
 
   log: function (level, text) {
@@ -100,7 +101,7 @@ var VantaroPacks = {
       // The launch pack alone (the first picture waits for it), then the main screen's, then the
       // rest once the game has asked about packs.
       var next = VantaroPacks.queue[0];
-      if (next !== 'launch' && VantaroPacks.state.get('launch') !== 'ready') break;
+      if (next !== 'launch' && !VantaroPacks.launchFetched) break;
       if (VantaroPacks.held && next !== 'launch' && next !== 'main') break;
       var name = VantaroPacks.queue.shift();
       VantaroPacks.active++;
@@ -146,6 +147,10 @@ var VantaroPacks = {
 
   load: function (pack, attempt) {
     VantaroPacks.download(pack).then(function (bytes) {
+      if (pack.name === 'launch') {
+        VantaroPacks.launchFetched = true;
+        VantaroPacks.pump();
+      }
       var decodes = [];
       pack.files.forEach(function (f) {
         var path = VantaroPacks.root + '/' + f[0];
