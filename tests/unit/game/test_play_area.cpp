@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/Director.h"
+#include "app/Platform.h"
 #include "audio/Audio.h"
 #include "base/Log.h"
 #include "base/Random.h"
@@ -358,6 +359,38 @@ TEST_F(PlayAreaTest, TwoPlanesTooCloseInsideTheFieldCrashAndFreezeIt) {
     seconds(2);
     EXPECT_EQ(area->planes[1]->position(), frozen);
     EXPECT_EQ(loggedCount("View_Complate(2)"), 1) << "one failure, reported once";
+}
+
+// A phone buzzes once, briefly, with a crash; with the sound off it stays quiet.
+TEST_F(PlayAreaTest, ACrashBuzzesThePhoneWhenTheSoundIsOn) {
+    struct Motor : eng::Platform {
+        std::vector<int> buzzes;
+        bool openUrl(const std::string&) override { return false; }
+        void messageBox(const std::string&, const std::string&) override {}
+        void vibrate(int ms) override { buzzes.push_back(ms); }
+    };
+    for (bool sound : {true, false}) {
+        SCOPED_TRACE(sound ? "sound on" : "sound off");
+        Motor motor;
+        auto& director = eng::Director::instance();
+        director.reset();
+        director.startLoop();
+        eng::Log::takeLines();
+        lines_.clear();
+        eng::Platform* before = director.platform();
+        director.setPlatform(&motor);
+        isSoundOn = sound;
+        start(8);
+        seconds(3);
+        place(1, {300, 600}, 45);
+        place(2, {340, 600}, 45);
+        frames(2);
+        seconds(1);
+        director.setPlatform(before);
+        isSoundOn = true;
+        ASSERT_EQ(loggedCount("View_Complate(2)"), 1);
+        EXPECT_EQ(motor.buzzes, sound ? std::vector<int>{120} : std::vector<int>{});
+    }
 }
 
 TEST_F(PlayAreaTest, NoCrashOutsideTheFieldOrWhileLanding) {

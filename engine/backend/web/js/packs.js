@@ -153,6 +153,12 @@ var VantaroPacks = {
       }
       var decodes = [];
       pack.files.forEach(function (f) {
+        // A name from the list stays under the asset root, and its bytes inside the pack.
+        if (typeof f[0] !== 'string' || f[0].charAt(0) === '/' || f[0].split('/').indexOf('..') >= 0 ||
+            !(f[1] >= 0 && f[2] >= 0 && f[1] + f[2] <= bytes.length)) {
+          VantaroPacks.log('warn', 'the ' + pack.name + ' pack lists a bad entry ' + JSON.stringify(f) + ': skipped');
+          return;
+        }
         var path = VantaroPacks.root + '/' + f[0];
         var data = bytes.subarray(f[1], f[1] + f[2]);
         var dir = path.slice(0, path.lastIndexOf('/'));
