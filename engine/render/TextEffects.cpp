@@ -81,6 +81,12 @@ void applyTextEffects(Image& text, const TextEffects& fx) {
     out.rgba.assign(size_t(w) * h * 4, 0);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
+            const size_t i = size_t(y) * w + x;
+            const int px = x - sx, py = y - sy;
+            const bool shadowed = (sx != 0 || sy != 0) && px >= 0 && py >= 0 && px < w && py < h &&
+                                  rim[size_t(py) * w + px] > 0 && fx.shadowColor.a > 0;
+            // Most of a label's box is clear: nothing of the three lies there.
+            if (!shadowed && rim[i] <= 0 && glyphs[i] <= 0) continue;
             // Back to front, in straight alpha: shadow, rim, glyphs.
             float r = 0, g = 0, b = 0, a = 0;
             auto over = [&](float cr, float cg, float cb, float ca) {
@@ -91,14 +97,10 @@ void applyTextEffects(Image& text, const TextEffects& fx) {
                 b = (cb * ca + b * a * (1 - ca)) / na;
                 a = na;
             };
-            if (sx != 0 || sy != 0) {
-                const int px = x - sx, py = y - sy;
-                if (px >= 0 && py >= 0 && px < w && py < h) {
-                    const float c = rim[size_t(py) * w + px] * (fx.shadowColor.a / 255.0f);
-                    if (c > 0) over(fx.shadowColor.r, fx.shadowColor.g, fx.shadowColor.b, c);
-                }
+            if (shadowed) {
+                const float c = rim[size_t(py) * w + px] * (fx.shadowColor.a / 255.0f);
+                if (c > 0) over(fx.shadowColor.r, fx.shadowColor.g, fx.shadowColor.b, c);
             }
-            const size_t i = size_t(y) * w + x;
             if (fx.outline > 0 && rim[i] > 0)
                 over(fx.outlineColor.r, fx.outlineColor.g, fx.outlineColor.b, rim[i] * (fx.outlineColor.a / 255.0f));
             if (glyphs[i] > 0) over(255, 255, 255, glyphs[i]);
