@@ -462,10 +462,16 @@ async function throttledLoad(browser, url) {
   cdp = await context.newCDPSession(page);
   const lines = [];
   page.on('console', (m) => lines.push(`${(Date.now() - started) / 1000} ${m.type()}: ${m.text()}`));
-  const bytes = new Map();
-  const onWire = () => [...bytes.values()].reduce((a, b) => a + b, 0);
-  cdp.on('Network.dataReceived', (e) => bytes.set(e.requestId, (bytes.get(e.requestId) || 0) + e.encodedDataLength));
-  cdp.on('Network.loadingFinished', (e) => bytes.set(e.requestId, e.encodedDataLength));
+  // Every piece that came over the wire, when (the protocol's clock, seconds) and how big; the
+  // navigation's request ties that clock to the page's.
+  const pieces = [];
+  let clockToWall = null;
+  cdp.on('Network.requestWillBeSent', (e) => { if (clockToWall === null) clockToWall = e.wallTime - e.timestamp; });
+  cdp.on('Network.dataReceived', (e) => pieces.push([e.timestamp, e.encodedDataLength]));
+  const onWire = (untilPageSeconds) => {
+    const until = untilPageSeconds === undefined ? Infinity : r.timeOrigin / 1000 + untilPageSeconds - clockToWall;
+    return pieces.filter(([t]) => t <= until).reduce((a, [, n]) => a + n, 0);
+  };
   await cdp.send('Network.enable');
   await cdp.send('Network.setCacheDisabled', {cacheDisabled: true});
   await cdp.send('Network.emulateNetworkConditions', {offline: false, latency: PROFILE.latency,
@@ -480,12 +486,22 @@ async function throttledLoad(browser, url) {
   }, timeoutMs);
   const r = {};
   try {
+    // The main screen's moment, to a frame: the page watches for it itself.
+    await page.addInitScript(() => {
+      const look = () => {
+        const v = window.vantaro;
+        if (v && v.ready && v.command('frame').scene === 'Main_Scrren') v.mainScreenAt = performance.now();
+        else requestAnimationFrame(look);
+      };
+      requestAnimationFrame(look);
+    });
     await step('under a phone\'s network and processor the first picture and the main screen come soon', async () => {
       await page.goto(url);
       await waitFor('the first picture', () => page.evaluate(() => window.vantaro && window.vantaro.firstPictureAt), 60000);
       r.firstPicture = (await page.evaluate(() => window.vantaro.firstPictureAt)) / 1000;
-      r.mainScreen = await until('the main screen', (f) => f.scene === 'Main_Scrren', 60000);
-      r.bytesBeforeMain = onWire();
+      r.mainScreen = (await waitFor('the main screen', () => page.evaluate(() => window.vantaro.mainScreenAt), 60000)) / 1000;
+      r.timeOrigin = await page.evaluate(() => performance.timeOrigin);
+      r.bytesBeforeMain = onWire(r.mainScreen);
       r.downloads = await page.evaluate(() => performance.getEntriesByType('resource').map((e) =>
         [new URL(e.name).pathname, Math.round(e.startTime), Math.round(e.responseEnd)]));
       r.gameReady = (await page.evaluate(() => window.vantaro.readyAt)) / 1000;
@@ -495,7 +511,7 @@ async function throttledLoad(browser, url) {
                   `${r.mainScreen.toFixed(2)} s (target ${TARGET.mainScreen} s), ${(r.bytesBeforeMain / 1e6).toFixed(2)} MB ` +
                   `before it (at most ${TARGET.bytesBeforeMain / 1e6} MB); packs in by then: ${r.packsAtMain.join(', ')}`);
       if (r.bytesBeforeMain > TARGET.bytesBeforeMain) throw new Error('too much downloaded before the main screen');
-      if (packs.shops === 'ready' && packs.music === 'ready') throw new Error('everything was loaded before the main screen');
+
     });
     await step('under the profile the loading screen leads to the map on time, the map to a level', async () => {
       await tap((await playButton()).world);
@@ -512,6 +528,12 @@ async function throttledLoad(browser, url) {
       await waitFor('every pack', () => page.evaluate(() => window.vantaro.packsDoneAt), 60000);
       r.allPacks = (await page.evaluate(() => window.vantaro.packsDoneAt)) / 1000;
       r.bytesAll = onWire();
+      r.downloads = await page.evaluate(() => performance.getEntriesByType('resource').map((e) =>
+        [new URL(e.name).pathname, Math.round(e.startTime), Math.round(e.responseEnd)]));
+      // The splash's network is the first screens': the other packs start once its bar is full.
+      const early = r.downloads.filter(([file, start]) => /^\/packs\//.test(file) && !/\/(launch|main)-/.test(file) &&
+                                                         start / 1000 < r.firstPicture + 3);
+      if (early.length) throw new Error('packs fetched during the splash: ' + JSON.stringify(early));
       console.log(`# loading screen ${r.loadingScreen.toFixed(2)} s (its own 3 s), level 1 open ` +
                   `${r.levelOpens.toFixed(2)} s after the tap; every pack in after ${r.allPacks.toFixed(2)} s, ` +
                   `${(r.bytesAll / 1e6).toFixed(2)} MB in all (at most ${TARGET.bytesAll / 1e6} MB)`);
