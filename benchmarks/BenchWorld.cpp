@@ -183,7 +183,7 @@ BusyField buildBusyField(int level, size_t pathPoints) {
 
     std::vector<bool> used(size_t(kColumns * kRows), false);
     for (int n = 1; n <= total; ++n) {
-        eng::Sprite* plane = area->planes[n];
+        eng::Sprite* plane = area->planes[n].sprite;
         const int k = plane->tag();
         bool drawn = false;
         for (int cell = 0; cell < kColumns * kRows && !drawn; ++cell) {
@@ -201,14 +201,14 @@ BusyField buildBusyField(int level, size_t pathPoints) {
                 runner.touchMove(area->gameLayer->convertToWorldSpace(at));
             }
             runner.touchUp(area->gameLayer->convertToWorldSpace(at));
-            if (area->planeState[n] != Play_area::kFree || area->paths[n].size() < pathPoints)
+            if (area->planes[n].state != Play_area::kFree || area->planes[n].path.size() < pathPoints)
                 fail("plane " + std::to_string(n) + " did not keep its drawn path");
             used[size_t(cell)] = true;
             drawn = true;
         }
         if (!drawn) fail("no free cell for plane " + std::to_string(n));
-        field.pathPoints += area->paths[n].size();
-        if (area->pathLayers[n]) field.dots += area->pathLayers[n]->childCount();
+        field.pathPoints += area->planes[n].path.size();
+        if (area->planes[n].pathLayer) field.dots += area->planes[n].pathLayer->childCount();
     }
     field.planes = total;
 

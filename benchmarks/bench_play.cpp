@@ -110,7 +110,7 @@ void BM_DragEventOnBusyField(benchmark::State& state) {
     bench::BusyField field = bench::buildBusyField(bench::levels().highestPlaneTotal);
     Play_area* area = field.area;
     // Plane 1 is taken again and given a new line that circles where it is.
-    eng::Sprite* plane = area->planes[1];
+    eng::Sprite* plane = area->planes[1].sprite;
     const eng::Vec2 centre = area->gameLayer->convertToWorldSpace(plane->position());
     int step = 0;
     auto pick = [&] {
@@ -125,7 +125,7 @@ void BM_DragEventOnBusyField(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
-        if (area->paths[1].size() >= Play_area::kMaxDrawnPath) {
+        if (area->planes[1].path.size() >= Play_area::kMaxDrawnPath) {
             state.PauseTiming();
             pick();
             state.ResumeTiming();

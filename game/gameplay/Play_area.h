@@ -20,7 +20,7 @@ class Sprite;
 
 class Play_area : public eng::Layer {
 public:
-    /// Per-plane arrays are indexed by plane number 1..39 (slot 0 stays empty).
+    /// Planes are numbered 1..39 (slot 0 stays empty).
     static constexpr int kPlaneSlots = 40;
     static constexpr int kRunwaySlots = play::kMaxRunways + 1;
     static constexpr int kPathCapacity = 10000;
@@ -38,6 +38,21 @@ public:
 
     // Plane states.
     static constexpr int kFree = 0, kLocked = 1, kLanding = 2, kLanded = 3;
+
+    /// One plane of the level: its sprite and everything its flight and its drawn line keep.
+    struct Plane {
+        eng::Sprite* sprite = nullptr;   ///< tag = plane kind, the runway it lands on
+        eng::Sprite* warning = nullptr;  ///< the proximity marker, named "Warning"
+        int state = kFree;
+        std::vector<eng::Vec2> path;     ///< field points to fly, drawn or automatic
+        int pathIndex = 0;               ///< the point of `path` the current leg flies to
+        int moveCount = 0;               ///< drag steps of the line being drawn
+        eng::Vec2 previousPoint;         ///< where the current leg starts
+        eng::Layer* pathLayer = nullptr; ///< the dots of the drawn line
+        /// The plane has flown every point drawn so far while the finger still draws: it goes
+        /// on with the next point the finger adds.
+        bool waitingForLine = false;
+    };
 
     static eng::Scene* createScene();
 
@@ -96,29 +111,24 @@ private:
 public:
     // ---- Members, in the order the level's description gives them ----
     eng::Vec2 guideDotPos[kRunwaySlots][18] = {};  ///< [runway][dot 1..count], runway image space
-    eng::Vec2 previousPoint[kPlaneSlots] = {};
     eng::Vec2 hintRest[kRunwaySlots] = {};
     eng::Vec2 hintGlide[kRunwaySlots] = {};
     eng::TouchAllAtOnceListener* touchListener = nullptr;
     eng::Sprite* background = nullptr;
     eng::Sprite* pauseButton = nullptr;
     eng::Sprite* coinIcon = nullptr;
-    eng::Sprite* planes[kPlaneSlots] = {};          ///< tag = plane kind
-    eng::Sprite* warningMarkers[kPlaneSlots] = {};
     eng::Sprite* runways[kRunwaySlots] = {};
     eng::Sprite* hints[kRunwaySlots] = {};
     eng::Sprite* runwayDots[kRunwaySlots][12] = {};  ///< [r][0] runway target, [r][1..10] guide dots
     eng::Sprite* objects[play::kMaxObjects + 1] = {};  ///< 1-based
+    Plane planes[kPlaneSlots];  ///< by plane number 1..39; slot 0 stays empty
     int nextViewSelector = 0;  ///< 1 = loading screen, 2 = play again
     int selectedPlane = 0;
     int planeTotal = 0;
     int runwayCount = 0;
-    int moveCount[kPlaneSlots] = {};
-    int pathIndex[kPlaneSlots] = {};
     int backgroundNumber = 0;
     int guideDotCount[kRunwaySlots] = {};
     int pauseAdCounter = 0;
-    int planeState[kPlaneSlots] = {};
     int landedCount = 0;
     int spawnedCount = 0;
     int coinsCollected = 0;
@@ -130,15 +140,10 @@ public:
     eng::Label* counterLabel = nullptr;
     eng::Label* coinLabel = nullptr;
     int spawnWave = 0;
-    eng::Layer* pathLayers[kPlaneSlots] = {};
     eng::Layer* gameLayer = nullptr;
     eng::ParticleSystem* landingBurst = nullptr;
     eng::ParticleSystem* crashBurst = nullptr;
-    std::vector<eng::Vec2> paths[kPlaneSlots];
     eng::Sprite* pen = nullptr;
-    /// The plane has flown every point drawn so far while the finger still draws: it goes on
-    /// with the next point the finger adds.
-    bool waitingForLine[kPlaneSlots] = {};
 
     // ==== result, pause, continue popups ====================================================
     // Opened by the level's end, the pause button and the failed result; the code that runs them

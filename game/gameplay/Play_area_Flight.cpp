@@ -21,47 +21,48 @@ void Play_area::rotateNodeToPoint(Vec2 to, Vec2 from, float t, Sprite* sprite) {
 
 void Play_area::move_ball(int n, Sprite* plane) {
     if (n <= 0 || n >= kPlaneSlots || !plane) return;
-    const int i = ++pathIndex[n];
-    const int count = int(paths[n].size());
+    Plane& slot = planes[n];
+    const int i = ++slot.pathIndex;
+    const int count = int(slot.path.size());
     const int k = plane->tag();
 
     if (i < count) {
         // Landing start: five points before the runway's approach.
         // A line locked so late that the plane is already past that point lands from its next
         // leg: it must never fly over its runway at full size and on off the screen.
-        if (planeState[n] == kLocked && i >= count - (guideDotCount[k] + play::kLandingLead)) {
-            planeState[n] = kLanding;
+        if (slot.state == kLocked && i >= count - (guideDotCount[k] + play::kLandingLead)) {
+            slot.state = kLanding;
             if (plane->name() == "Second" && (k == 1 || k == 3)) {
                 plane->setName("DK");
                 Audio::instance().playEffect("airplane_landing.mp3");
             }
             plane->runAction(scaleTo(6.0f, 0.0f));
         }
-        const Vec2 to = paths[n][size_t(i)];
-        const float d = previousPoint[n].distance(to);
+        const Vec2 to = slot.path[size_t(i)];
+        const float d = slot.previousPoint.distance(to);
         plane->runAction(sequence(moveTo(d * play::secondsPerUnit(k), to), callFunc([this, n, plane] {
                                       move_ball(n, plane);
                                   })))->setTag(kTagLeg);
-        rotateNodeToPoint(to, previousPoint[n], d, plane);
-        previousPoint[n] = to;
+        rotateNodeToPoint(to, slot.previousPoint, d, plane);
+        slot.previousPoint = to;
         return;
     }
 
     // The end of the path. While the finger that draws it is still down, the plane holds at its
     // last point and goes on with the next one the finger adds (never frozen with a dead line).
-    if (selectedPlane == n && planeState[n] == kFree) {
-        pathIndex[n] = std::max(0, count - 1);
-        waitingForLine[n] = true;
+    if (selectedPlane == n && slot.state == kFree) {
+        slot.pathIndex = std::max(0, count - 1);
+        slot.waitingForLine = true;
         return;
     }
-    moveCount[n] = 0;
-    if (pathLayers[n]) {
-        pathLayers[n]->removeFromParent();
-        pathLayers[n] = nullptr;
+    slot.moveCount = 0;
+    if (slot.pathLayer) {
+        slot.pathLayer->removeFromParent();
+        slot.pathLayer = nullptr;
     }
-    paths[n].clear();
-    pathIndex[n] = 0;
-    if (planeState[n] != kLanding) {
+    slot.path.clear();
+    slot.pathIndex = 0;
+    if (slot.state != kLanding) {
         stopPlane(n);
         return;
     }
@@ -69,7 +70,8 @@ void Play_area::move_ball(int n, Sprite* plane) {
 }
 
 void Play_area::landPlane(int n, Sprite* plane) {
-    planeState[n] = kLanded;
+    Plane& slot = planes[n];
+    slot.state = kLanded;
     stopPlane(n);
     Audio::instance().playEffect("vegetable sparkle 3.mp3");
     plane->setScale(0);
@@ -83,7 +85,7 @@ void Play_area::landPlane(int n, Sprite* plane) {
 
     int down = 0;
     for (int j = 1; j <= planeTotal && j < kPlaneSlots; ++j)
-        if (planeState[j] == kLanded) ++down;
+        if (planes[j].state == kLanded) ++down;
     landedCount = down;
 
     if (landedCount == planeTotal) {

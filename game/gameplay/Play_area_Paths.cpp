@@ -28,14 +28,14 @@ void Play_area::parkPen() {
 Sprite* Play_area::makePathDot(int n, Vec2 at, int z) {
     auto* dot = Sprite::create("DOT.png");
     dot->setPosition(at);
-    dot->setColor(runwayColors[planes[n]->tag()]);
+    dot->setColor(runwayColors[planes[n].sprite->tag()]);
     dot->setScale(0.3f * layout::scale());
-    pathLayers[n]->addChild(dot, z, kTagPathDotBase * n);
+    planes[n].pathLayer->addChild(dot, z, kTagPathDotBase * n);
     return dot;
 }
 
 void Play_area::stopPlane(int n) {
-    Sprite* plane = planes[n];
+    Sprite* plane = planes[n].sprite;
     plane->stopAllActions();
     if (plane->tag() == 2) Plane_Animation(plane);
 }
@@ -56,42 +56,44 @@ void Play_area::onTouchesBegan(const std::vector<Touch*>& touches) {
 
     const Vec2 fieldPoint = gameLayer->convertToNodeSpace(world);
     for (int n = 1; n <= planeTotal && n < kPlaneSlots; ++n) {
-        Sprite* plane = planes[n];
-        if (!plane || planeState[n] == kLanding) continue;
+        Plane& slot = planes[n];
+        Sprite* plane = slot.sprite;
+        if (!plane || slot.state == kLanding) continue;
         if (!plane->boundingBox().containsPoint(fieldPoint)) continue;
         const int k = plane->tag();
         // A plane sitting over its own runway's hint is left alone.
         if (hints[k] && plane->boundingBox().intersects(hints[k]->boundingBox())) continue;
 
         Audio::instance().playEffect("thread in button.mp3");
-        planeState[n] = kFree;
-        waitingForLine[n] = false;
+        slot.state = kFree;
+        slot.waitingForLine = false;
         selectedPlane = n;
-        moveCount[n] = 0;
-        pathIndex[n] = 0;
+        slot.moveCount = 0;
+        slot.pathIndex = 0;
         stopPlane(n);
-        previousPoint[n] = fieldPoint;
+        slot.previousPoint = fieldPoint;
         pen->setPosition(fieldPoint);
         pen->setColor(runwayColors[k]);
-        if (pathLayers[n]) {
-            pathLayers[n]->removeFromParent();
-            pathLayers[n] = nullptr;
+        if (slot.pathLayer) {
+            slot.pathLayer->removeFromParent();
+            slot.pathLayer = nullptr;
         }
         plane->setColor({255, 255, 255});
-        pathLayers[n] = Layer::create();
-        gameLayer->addChild(pathLayers[n], 0);
+        slot.pathLayer = Layer::create();
+        gameLayer->addChild(slot.pathLayer, 0);
         plane->setRotation(play::facingRotation(plane->position(), fieldPoint, plane->rotation()));
-        paths[n].clear();
+        slot.path.clear();
         if (hints[k]) hints[k]->setVisible(true);
         return;
     }
 }
 
 bool Play_area::lockOntoRunway(int s, Vec2 fieldPoint) {
-    Sprite* plane = planes[s];
+    Plane& slot = planes[s];
+    Sprite* plane = slot.sprite;
     const int k = plane->tag();
     Sprite* target = runwayDots[k][0];
-    if (!target || planeState[s] != kFree) return false;
+    if (!target || slot.state != kFree) return false;
     // The pen trails the finger by up to a dot's spacing: a line that ends on the target, or
     // crosses it between two dots, reaches it as much as one whose pen lands on it.
     const Rect box = target->boundingBox();
@@ -100,8 +102,8 @@ bool Play_area::lockOntoRunway(int s, Vec2 fieldPoint) {
     if (!reached) return false;
 
     parkPen();
-    planeState[s] = kLocked;
-    if (Sprite* marker = warningMarkers[s]) {
+    slot.state = kLocked;
+    if (Sprite* marker = slot.warning) {
         marker->stopAllActions();
         marker->setVisible(false);
     }
@@ -110,9 +112,9 @@ bool Play_area::lockOntoRunway(int s, Vec2 fieldPoint) {
         const Vec2 world = runways[k]->convertToWorldSpace(runwayDots[k][j]->position());
         const Vec2 local = convertToNodeSpace(world);
         const Vec2 point{local.x - GameLayerPositionX, local.y - GameLayerPositionY};
-        paths[s].push_back(point);
+        slot.path.push_back(point);
         plane->setColor({150, 150, 150});
-        if (pathLayers[s]) makePathDot(s, point, 5);
+        if (slot.pathLayer) makePathDot(s, point, 5);
     }
     selectedPlane = 0;
     resumeWaitingPlane(s);
@@ -120,24 +122,25 @@ bool Play_area::lockOntoRunway(int s, Vec2 fieldPoint) {
 }
 
 void Play_area::resumeWaitingPlane(int s) {
-    if (!waitingForLine[s]) return;
-    waitingForLine[s] = false;
-    move_ball(s, planes[s]);
+    if (!planes[s].waitingForLine) return;
+    planes[s].waitingForLine = false;
+    move_ball(s, planes[s].sprite);
 }
 
 void Play_area::onTouchesMoved(const std::vector<Touch*>& touches) {
     if (touches.empty() || isReviewRunning) return;
     const int s = selectedPlane;
-    if (s <= 0 || s >= kPlaneSlots || !planes[s]) return;
-    if (paths[s].size() > kMaxDrawnPath) return;
+    if (s <= 0 || s >= kPlaneSlots || !planes[s].sprite) return;
+    Plane& slot = planes[s];
+    if (slot.path.size() > kMaxDrawnPath) return;
 
     const Vec2 fieldPoint = gameLayer->convertToNodeSpace(lastTouchWorld(touches));
     if (lockOntoRunway(s, fieldPoint)) return;
 
-    if (pathLayers[s]) updateDots(fieldPoint, planes[s], s);
-    moveCount[s] += 1;
-    paths[s].push_back({layout::rx() * fieldPoint.x, layout::ry() * fieldPoint.y});
-    if (moveCount[s] == 3) move_ball(s, planes[s]);
+    if (slot.pathLayer) updateDots(fieldPoint, slot.sprite, s);
+    slot.moveCount += 1;
+    slot.path.push_back({layout::rx() * fieldPoint.x, layout::ry() * fieldPoint.y});
+    if (slot.moveCount == 3) move_ball(s, slot.sprite);
     else resumeWaitingPlane(s);
 }
 
@@ -164,15 +167,15 @@ void Play_area::onTouchesEnded(const std::vector<Touch*>& touches) {
         const int s = selectedPlane;
         // A tap or a very short drag leaves no line; nor does a line the plane has already flown
         // to its end: either way the plane goes on by itself on the next frame.
-        const bool flying = s > 0 && s < kPlaneSlots && planes[s] && planes[s]->getActionByTag(kTagLeg);
-        if (s > 0 && s < kPlaneSlots && planes[s] && planeState[s] != kLanding &&
-            ((pathLayers[s] && moveCount[s] < 3) || (!paths[s].empty() && !flying))) {
-            waitingForLine[s] = false;
-            if (pathLayers[s]) pathLayers[s]->removeFromParent();
-            pathLayers[s] = nullptr;
-            pathIndex[s] = 0;
-            moveCount[s] = 0;
-            paths[s].clear();
+        const bool flying = s > 0 && s < kPlaneSlots && planes[s].sprite && planes[s].sprite->getActionByTag(kTagLeg);
+        if (s > 0 && s < kPlaneSlots && planes[s].sprite && planes[s].state != kLanding &&
+            ((planes[s].pathLayer && planes[s].moveCount < 3) || (!planes[s].path.empty() && !flying))) {
+            planes[s].waitingForLine = false;
+            if (planes[s].pathLayer) planes[s].pathLayer->removeFromParent();
+            planes[s].pathLayer = nullptr;
+            planes[s].pathIndex = 0;
+            planes[s].moveCount = 0;
+            planes[s].path.clear();
         }
     }
     for (int r = 1; r <= runwayCount; ++r) hints[r]->setVisible(false);

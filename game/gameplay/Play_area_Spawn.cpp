@@ -36,13 +36,13 @@ void Play_area::Plane_Create(float) {
     const int k = Random::range(1, runwayCount);
     const float rx = layout::rx(), ry = layout::ry(), s = layout::scale();
 
-    paths[n].clear();
-    paths[n].reserve(kPathCapacity);
+    planes[n].path.clear();
+    planes[n].path.reserve(kPathCapacity);
 
     const int model = Shop_Hint_Int[k];
     auto* plane = Sprite::create(numbered("Use_Plane_%d.png", model));
     plane->setScale(rx, ry);
-    planes[n] = plane;
+    planes[n].sprite = plane;
     Plane_Start_Pos(n);
     plane->setTag(k);
     gameLayer->addChild(plane, 2, k);
@@ -63,7 +63,7 @@ void Play_area::Plane_Create(float) {
     marker->setName("Warning");  // found by name in tests and tools
     plane->addChild(marker, 5);
     marker->runAction(repeatForever(sequence(scaleTo(0.2f, 2.4f * s), scaleTo(0.2f, 2.5f * s))));
-    warningMarkers[n] = marker;
+    planes[n].warning = marker;
 
     if (n == 1) {
         spawnWave = 1;
@@ -80,7 +80,7 @@ void Play_area::Spawn_Wave_Step(int landed) {
 }
 
 void Play_area::Plane_Start_Pos(int n) {
-    Sprite* plane = planes[n];
+    Sprite* plane = planes[n].sprite;
     plane->setName("First");
     const int a = Random::range(1, 2);
     const int b = Random::range(1, 2);
@@ -91,7 +91,7 @@ void Play_area::Plane_Start_Pos(int n) {
 }
 
 void Play_area::Set_Rotation_OutofScreen(int n) {
-    Sprite* plane = planes[n];
+    Sprite* plane = planes[n].sprite;
     const play::HeadingRange h = play::headingBackToField(plane->position());
     if (!h.change) return;
     plane->setRotation(float(Random::range(h.lo, h.hi)));

@@ -80,7 +80,7 @@ void Play_area::crash(int i) {
     pauseNodeAndDescendants(gameLayer);
     // The burst hangs on the play layer, the plane on the game layer: on screens where the game
     // area is offset the plane's own coordinates would put the burst beside it.
-    crashBurst->setPosition(convertToNodeSpace(gameLayer->convertToWorldSpace(planes[i]->position())));
+    crashBurst->setPosition(convertToNodeSpace(gameLayer->convertToWorldSpace(planes[i].sprite->position())));
     crashBurst->resetSystem();
     Audio::instance().stopAllEffects();
     Audio::instance().playEffect("ball_hit_01.mp3");
@@ -92,13 +92,13 @@ void Play_area::crash(int i) {
 }
 
 void Play_area::giveAutomaticPath(int i, Sprite* plane) {
-    previousPoint[i] = plane->position();
+    planes[i].previousPoint = plane->position();
     Set_Rotation_OutofScreen(i);
     const Vec2 dir = play::autoPathDirection(play::autoPathHeading(plane->rotation()));
     if (dir.x == 0 && dir.y == 0) return;
     const Vec2 p = plane->position();
     for (int m = 0; m < play::kAutoPathPoints * play::kAutoPathStep; m += play::kAutoPathStep)
-        paths[i].push_back(p + dir * float(m));
+        planes[i].path.push_back(p + dir * float(m));
     move_ball(i, plane);
 }
 
@@ -119,7 +119,7 @@ void Play_area::update(float) {
     std::array<bool, kPlaneSlots> entered{}, inField{};
     std::array<Rect, kPlaneSlots> warnBox{}, crashBox{};
     for (int i = 1; i <= last; ++i) {
-        Sprite* p = planes[i];
+        Sprite* p = planes[i].sprite;
         if (!p) continue;
         entered[size_t(i)] = p->boundingBox().intersects(field);
         inField[size_t(i)] = play::centreInField(p->position(), field);
@@ -132,17 +132,17 @@ void Play_area::update(float) {
     std::array<int, kPlaneSlots> near{};
     int nearCount = 0;
     for (int j = 1; j <= last; ++j)
-        if (planes[j] && warningMarkers[j] && inField[size_t(j)]) near[size_t(nearCount++)] = j;
+        if (planes[j].sprite && planes[j].warning && inField[size_t(j)]) near[size_t(nearCount++)] = j;
 
     Node* coinFront = gameLayer->getChildByTag(kTagCoinFront);
     Node* coinBack = gameLayer->getChildByTag(kTagCoinBack);
 
     for (int i = 1; i <= last; ++i) {
-        Sprite* plane = planes[i];
+        Sprite* plane = planes[i].sprite;
 
         // 1. Eat the oldest dot under the plane.
-        if (plane && pathLayers[i]) {
-            if (Node* dot = pathLayers[i]->getChildByTag(kTagPathDotBase * i)) {
+        if (plane && planes[i].pathLayer) {
+            if (Node* dot = planes[i].pathLayer->getChildByTag(kTagPathDotBase * i)) {
                 const Rect under{plane->position().x, plane->position().y, 50 * rx, 50 * ry};
                 if (under.intersects(dot->boundingBox())) dot->removeFromParent();
             }
@@ -172,12 +172,12 @@ void Play_area::update(float) {
         if (plane && entered[size_t(i)] && plane->name() == "First") plane->setName("Second");
 
         // 4. Warnings and crashes against every other plane.
-        Sprite* mi = warningMarkers[i];
+        Sprite* mi = planes[i].warning;
         for (int c = 0; c < nearCount && plane && mi && inField[size_t(i)]; ++c) {
             const int j = near[size_t(c)];
             if (j == i) continue;
-            Sprite* mj = warningMarkers[j];
-            const bool eligible = planeState[i] != kLanding && planeState[j] != kLanding;
+            Sprite* mj = planes[j].warning;
+            const bool eligible = planes[i].state != kLanding && planes[j].state != kLanding;
             if (!eligible) continue;
             const bool close = warnBox[size_t(i)].intersects(warnBox[size_t(j)]);
             if (close) {
@@ -197,21 +197,21 @@ void Play_area::update(float) {
         }
 
         // 5. No marker on planes that are landing, landed or outside the field.
-        if (mi && (planeState[i] == kLanding || planeState[i] == kLanded || !inField[size_t(i)])) {
+        if (mi && (planes[i].state == kLanding || planes[i].state == kLanded || !inField[size_t(i)])) {
             mi->stopAllActions();
             mi->setVisible(false);
         }
 
         // 6. Keep planes moving.
         if (!plane) continue;
-        if (paths[i].empty() && plane->scaleX() > 0.5f && !pathLayers[i] && selectedPlane != i) {
+        if (planes[i].path.empty() && plane->scaleX() > 0.5f && !planes[i].pathLayer && selectedPlane != i) {
             giveAutomaticPath(i, plane);
         } else if (plane->scaleX() > 0.5f && plane->name() != "First" && play::beyondOuterBounds(plane->position())) {
             stopPlane(i);
             plane->setName("First");
-            pathIndex[i] = 0;
-            paths[i].clear();
-            waitingForLine[i] = false;
+            planes[i].pathIndex = 0;
+            planes[i].path.clear();
+            planes[i].waitingForLine = false;
         }
     }
 }

@@ -140,19 +140,19 @@ void Play_guidance::tutorialStroke() {
     int n = 0;
     const int last = std::min(a.spawnedCount, Play_area::kPlaneSlots - 1);
     for (int i = 1; i <= last && !n; ++i) {
-        Sprite* p = a.planes[i];
-        if (p && a.planeState[i] == Play_area::kFree && p->scaleX() > 0.5f && a.selectedPlane != i &&
+        Sprite* p = a.planes[i].sprite;
+        if (p && a.planes[i].state == Play_area::kFree && p->scaleX() > 0.5f && a.selectedPlane != i &&
             reach.containsPoint(p->position()))
             n = i;
     }
     if (!n) return;  // nothing in the field yet: try at the next stroke
-    const int k = a.planes[n]->tag();
+    const int k = a.planes[n].sprite->tag();
     Sprite* target = (k >= 1 && k < Play_area::kRunwaySlots) ? a.runwayDots[k][0] : nullptr;
     if (!target) return;
 
     handRunway_ = k;
     const float s = layout::scale();
-    const Vec2 from = a.planes[n]->position(), to = target->position();
+    const Vec2 from = a.planes[n].sprite->position(), to = target->position();
     hand_->stopAllActions();
     hand_->setPosition(from);
     hand_->setOpacity(0);
@@ -232,7 +232,7 @@ void Play_guidance::onLanding(int n, int k) {
 // ---- Arrival markers and near-miss rings -----------------------------------------------------
 
 void Play_guidance::addNearMissRing(int n) {
-    Sprite* marker = area_->warningMarkers[n];
+    Sprite* marker = area_->planes[n].warning;
     if (!marker || ringAdded_[n]) return;
     ringAdded_[n] = true;
     // The red glow alone is lost to red-green colour blindness; a dashed black-and-white ring
@@ -269,11 +269,11 @@ void Play_guidance::updateMarkers(float dt) {
 
     const int last = std::min(a.spawnedCount, kMarkerSlots - 1);
     for (int n = 1; n <= last; ++n) {
-        Sprite* plane = a.planes[n];
+        Sprite* plane = a.planes[n].sprite;
         if (!plane) continue;
         addNearMissRing(n);
         planeAge_[n] += dt;
-        const bool waiting = a.planeState[n] != Play_area::kLanded && plane->scaleX() > 0.5f &&
+        const bool waiting = a.planes[n].state != Play_area::kLanded && plane->scaleX() > 0.5f &&
                              planeAge_[n] >= kMarkerDelay && !plane->boundingBox().intersects(screen);
         Sprite*& marker = markers_[n];
         if (!waiting) {
@@ -297,8 +297,8 @@ void Play_guidance::updateMarkers(float dt) {
         const Vec2 at = plane->position();
         Vec2 from = at, entry = at;
         bool found = false;
-        const auto& path = a.paths[n];
-        for (size_t i = size_t(std::max(a.pathIndex[n], 0)); i < path.size() && !found; ++i) {
+        const auto& path = a.planes[n].path;
+        for (size_t i = size_t(std::max(a.planes[n].pathIndex, 0)); i < path.size() && !found; ++i) {
             const float t = entryFraction(from, path[i], zone);
             if (t >= 0) {
                 entry = from + (path[i] - from) * t;

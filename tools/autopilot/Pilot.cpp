@@ -137,18 +137,18 @@ void Pilot::up(Vec2 field) {
 
 Track Pilot::predict(int n) const {
     Track tr;
-    eng::Sprite* sprite = area_->planes[n];
+    eng::Sprite* sprite = area_->planes[n].sprite;
     const int kind = sprite->tag();
     const float speed = speedOf(kind);
     const Vec2 pos = sprite->position();
     tr.add(now_, pos);
-    const int state = area_->planeState[n];
+    const int state = area_->planes[n].state;
     if (state == Play_area::kLanding || state == Play_area::kLanded) {
         tr.safeFrom = now_;
         return tr;
     }
-    const auto& path = area_->paths[n];
-    const int idx = area_->pathIndex[n];
+    const auto& path = area_->planes[n].path;
+    const int idx = area_->planes[n].pathIndex;
     const int count = int(path.size());
     Vec2 heading;
     if (count > 0 && idx >= 1 && idx < count) {
@@ -192,7 +192,7 @@ double Pilot::windowOf(const Plane& p) const {
 }
 
 std::optional<Vec2> Pilot::touchPointFor(int n) const {
-    eng::Sprite* sprite = area_->planes[n];
+    eng::Sprite* sprite = area_->planes[n].sprite;
     const eng::Rect box = sprite->boundingBox();
     const int kind = sprite->tag();
     // A plane over its own runway's hint cannot be picked.
@@ -202,8 +202,8 @@ std::optional<Vec2> Pilot::touchPointFor(int n) const {
 
     auto picks = [&](Vec2 field) {
         for (int m = 1; m <= last; ++m) {
-            eng::Sprite* s = area_->planes[m];
-            if (!s || area_->planeState[m] == Play_area::kLanding) continue;
+            eng::Sprite* s = area_->planes[m].sprite;
+            if (!s || area_->planes[m].state == Play_area::kLanding) continue;
             const eng::Rect b = s->boundingBox();
             if (!b.containsPoint(field)) continue;
             const int k = s->tag();
@@ -234,16 +234,16 @@ void Pilot::observe() {
     planes_.clear();
     const int last = std::min(area_->planeTotal, Play_area::kPlaneSlots - 1);
     for (int n = 1; n <= last; ++n) {
-        eng::Sprite* sprite = area_->planes[n];
+        eng::Sprite* sprite = area_->planes[n].sprite;
         if (!sprite) continue;
-        const int state = area_->planeState[n];
+        const int state = area_->planes[n].state;
         if (state == Play_area::kLanding || state == Play_area::kLanded) continue;
         Plane p;
         p.n = n;
         p.kind = sprite->tag();
         p.state = state;
         p.pos = sprite->position();
-        p.drawn = area_->pathLayers[n] != nullptr;
+        p.drawn = area_->planes[n].pathLayer != nullptr;
         p.holding = p.drawn && state == Play_area::kFree;
         if (!p.holding) holdEnds_.erase(n);
         p.track = predict(n);
@@ -488,13 +488,13 @@ Vec2 Pilot::preciseFinger() const {
     eng::Sprite* pen = area_->pen;
     const float h = pen->contentSize().height * pen->scaleY();
     const Vec2 c = pen->position() + Vec2{0, h};
-    const Vec2 x = target_[area_->planes[s.n]->tag()];
+    const Vec2 x = target_[area_->planes[s.n].sprite->tag()];
     const float d = x.distance(c);
     if (std::fabs(d - 50) <= 4) {
         // The next dot locks the line. The landing starts five points before the runway, so the
         // plane must be at least that far behind the finger: until it is, the finger wavers on
         // the spot (within the pen's reach) and adds points.
-        const int ahead = int(area_->paths[s.n].size()) - area_->pathIndex[s.n];
+        const int ahead = int(area_->planes[s.n].path.size()) - area_->planes[s.n].pathIndex;
         if (ahead < kLockLead) return s.finger + Vec2{s.moves % 2 ? 3.0f : -3.0f, 0};
         return c + (x - c) / d * 60;
     }
@@ -524,14 +524,14 @@ void Pilot::finishStroke(bool ok) {
     if (ok && !s.land) {
         // Parked until the line runs out.
         const int n = s.n;
-        const auto& path = area_->paths[n];
+        const auto& path = area_->planes[n].path;
         float left = 0;
-        Vec2 at = area_->planes[n]->position();
-        for (size_t i = size_t(std::max(1, area_->pathIndex[n])); i < path.size(); ++i) {
+        Vec2 at = area_->planes[n].sprite->position();
+        for (size_t i = size_t(std::max(1, area_->planes[n].pathIndex)); i < path.size(); ++i) {
             left += at.distance(path[i]);
             at = path[i];
         }
-        holdEnds_[n] = now_ + left / speedOf(area_->planes[n]->tag());
+        holdEnds_[n] = now_ + left / speedOf(area_->planes[n].sprite->tag());
     }
     if (!ok) retryAt_[s.n] = now_ + 0.3;
     stroke_.clear();
@@ -543,7 +543,7 @@ void Pilot::continueStroke() {
     ++s.frames;
     if (area_->selectedPlane != s.n) {
         // Locked onto its runway (the rest of the drag draws nothing), or lost.
-        const bool locked = s.land && area_->planeState[s.n] == Play_area::kLocked;
+        const bool locked = s.land && area_->planes[s.n].state == Play_area::kLocked;
         up(s.finger);
         if (!locked) say("plane %d: the line ended before its runway", s.n);
         finishStroke(locked);
@@ -565,7 +565,7 @@ void Pilot::continueStroke() {
         if (s.land && !s.precise) {
             eng::Sprite* pen = area_->pen;
             const float h = pen->contentSize().height * pen->scaleY();
-            const Vec2 x = target_[area_->planes[s.n]->tag()];
+            const Vec2 x = target_[area_->planes[s.n].sprite->tag()];
             if ((x - Vec2{0, h}).distance(pen->position() + Vec2{0, h}) <= 100) s.precise = true;
         }
         if (s.precise) {
@@ -636,15 +636,15 @@ LevelOutcome Pilot::play(Play_area* area, int level) {
             std::string line;
             const int last = std::min(area->spawnedCount, std::min(area->planeTotal, Play_area::kPlaneSlots - 1));
             for (int n = 1; n <= last; ++n) {
-                eng::Sprite* s = area->planes[n];
-                if (!s || area->planeState[n] == Play_area::kLanded) continue;
+                eng::Sprite* s = area->planes[n].sprite;
+                if (!s || area->planes[n].state == Play_area::kLanded) continue;
                 char buf[96];
                 // number:kind state (x,y) rotation, then the path point it flies to / points,
                 // with * when the line is one the pilot drew.
                 std::snprintf(buf, sizeof buf, " %d:k%d s%d (%.0f,%.0f) r%.0f %d/%zu%s", n, s->tag(),
-                              area->planeState[n], double(s->position().x), double(s->position().y),
-                              double(s->rotation()), area->pathIndex[n], area->paths[n].size(),
-                              area->pathLayers[n] ? "*" : "");
+                              area->planes[n].state, double(s->position().x), double(s->position().y),
+                              double(s->rotation()), area->planes[n].pathIndex, area->planes[n].path.size(),
+                              area->planes[n].pathLayer ? "*" : "");
                 line += buf;
             }
             say("landed %d, spawned %d:%s", area->landedCount, area->spawnedCount, line.c_str());
@@ -672,10 +672,10 @@ LevelOutcome Pilot::play(Play_area* area, int level) {
         bool named = false;
         for (int i = 1; i <= last && !named; ++i)
             for (int j = i + 1; j <= last && !named; ++j) {
-                eng::Sprite *a = area->planes[i], *b = area->planes[j];
-                if (!a || !b || area->planeState[i] >= Play_area::kLanding || area->planeState[j] >= Play_area::kLanding)
+                eng::Sprite *a = area->planes[i].sprite, *b = area->planes[j].sprite;
+                if (!a || !b || area->planes[i].state >= Play_area::kLanding || area->planes[j].state >= Play_area::kLanding)
                     continue;
-                eng::Sprite *ma = area->warningMarkers[i], *mb = area->warningMarkers[j];
+                eng::Sprite *ma = area->planes[i].warning, *mb = area->planes[j].warning;
                 if (!ma || !mb || !ma->isVisible() || !mb->isVisible()) continue;
                 const Vec2 pa = a->position(), pb = b->position();
                 if (!play::centreInField(pa, field) || !play::centreInField(pb, field)) continue;

@@ -61,15 +61,15 @@ TEST(PlayAreaAllocations, TheFramePassOverThirtyPlanesAllocatesNothing) {
     // Thirty planes in the field, in pairs 70 apart: close enough to warn, too far to crash.
     for (int n = 1; n <= 30; ++n) area->Plane_Create();
     for (int n = 1; n <= 30; ++n) {
-        eng::Sprite* plane = area->planes[n];
+        eng::Sprite* plane = area->planes[n].sprite;
         plane->stopAllActions();
         const int pair = (n - 1) / 2;
         const eng::Vec2 at{160.f + float(pair % 3) * 170.f + float((n - 1) % 2) * 70.f, 200.f + float(pair / 3) * 80.f};
         plane->setPosition(at);
-        area->paths[n] = {at, at + eng::Vec2{0, 1}};
+        area->planes[n].path = {at, at + eng::Vec2{0, 1}};
     }
     for (int i = 0; i < 3; ++i) area->update(1.0f / 60);
-    ASSERT_TRUE(area->warningMarkers[1]->isVisible() || area->warningMarkers[1]->numberOfRunningActions() == 1);
+    ASSERT_TRUE(area->planes[1].warning->isVisible() || area->planes[1].warning->numberOfRunningActions() == 1);
 
     allocations = 0;
     counting = true;

@@ -123,12 +123,12 @@ protected:
 
     /// Puts plane n at p, at rest, facing `rotation`, with no path.
     void place(int n, Vec2 p, float rotation = 0) {
-        eng::Sprite* plane = area->planes[n];
+        eng::Sprite* plane = area->planes[n].sprite;
         plane->stopAllActions();
         plane->setPosition(p);
         plane->setRotation(rotation);
-        area->paths[n].clear();
-        area->pathIndex[n] = 0;
+        area->planes[n].path.clear();
+        area->planes[n].pathIndex = 0;
     }
 
     int loggedCount(const std::string& line) {
@@ -157,12 +157,12 @@ TEST_F(PlayAreaTest, FivePlanesFirstAtOneSecondThenTwoSecondsApartAndTheSixthSta
         frames(1);
         EXPECT_EQ(area->spawnedCount, n) << "plane " << n << " at " << 1 + 2 * (n - 1) << " s";
     }
-    const Vec2 parked = area->planes[6]->position();
+    const Vec2 parked = area->planes[6].sprite->position();
     seconds(10);
     EXPECT_EQ(area->spawnedCount, 6) << "the timer ran T = 5 times after the first plane";
-    EXPECT_EQ(area->planes[6]->position(), parked) << "a plane numbered above T never moves";
-    EXPECT_EQ(area->planes[6]->name(), "First");
-    for (int n = 1; n <= 6; ++n) EXPECT_EQ(area->planes[n]->tag(), 1) << "one runway: kind 1 only";
+    EXPECT_EQ(area->planes[6].sprite->position(), parked) << "a plane numbered above T never moves";
+    EXPECT_EQ(area->planes[6].sprite->name(), "First");
+    for (int n = 1; n <= 6; ++n) EXPECT_EQ(area->planes[n].sprite->tag(), 1) << "one runway: kind 1 only";
 }
 
 TEST_F(PlayAreaTest, TenPlanesComeThreeSecondsApart) {
@@ -181,9 +181,9 @@ TEST_F(PlayAreaTest, TheFourthLandingOfTwelveRestartsTheSpawnerForNineRuns) {
     ASSERT_EQ(area->spawnedCount, 4);
     std::vector<int> kinds;
     auto land = [&](int n) {
-        area->planeState[n] = Play_area::kLanding;
-        area->paths[n].clear();
-        area->move_ball(n, area->planes[n]);
+        area->planes[n].state = Play_area::kLanding;
+        area->planes[n].path.clear();
+        area->move_ball(n, area->planes[n].sprite);
     };
     for (int n = 1; n <= 3; ++n) land(n);
     EXPECT_EQ(area->landedCount, 3);
@@ -202,7 +202,7 @@ TEST_F(PlayAreaTest, TheFourthLandingOfTwelveRestartsTheSpawnerForNineRuns) {
     EXPECT_EQ(area->spawnedCount, 13) << "9 runs, no more";
     bool seen[4] = {};
     for (int n = 1; n <= 13; ++n) {
-        int k = area->planes[n]->tag();
+        int k = area->planes[n].sprite->tag();
         ASSERT_TRUE(k >= 1 && k <= 3);
         seen[k] = true;
     }
@@ -218,18 +218,18 @@ TEST_F(PlayAreaTest, PlanesFlyAtExactlyTheirKindsSpeedWhateverTheLegsAndTheFrame
             for (int fps : {60, 30}) {
                 const Vec2 from{40, 300};
                 place(1, from, 90);
-                area->planes[1]->setTag(kind);
-                area->planeState[1] = Play_area::kFree;
-                area->previousPoint[1] = from;
-                for (int i = 0; i <= int(600 / leg) + 1; ++i) area->paths[1].push_back(from + Vec2{leg * float(i), 0});
-                area->move_ball(1, area->planes[1]);
+                area->planes[1].sprite->setTag(kind);
+                area->planes[1].state = Play_area::kFree;
+                area->planes[1].previousPoint = from;
+                for (int i = 0; i <= int(600 / leg) + 1; ++i) area->planes[1].path.push_back(from + Vec2{leg * float(i), 0});
+                area->move_ball(1, area->planes[1].sprite);
                 const int n = fps * 2;
                 for (int f = 0; f < n; ++f) eng::Director::instance().tick(1.0f / float(fps));
                 const double expected = 2.0 / double(play::secondsPerUnit(kind));
-                const double flown = double(area->planes[1]->position().x - from.x);
+                const double flown = double(area->planes[1].sprite->position().x - from.x);
                 EXPECT_NEAR(flown, expected, expected * 0.005)
                     << "kind " << kind << ", legs of " << leg << ", " << fps << " frames a second";
-                EXPECT_NEAR(area->planes[1]->position().y, from.y, 0.01);
+                EXPECT_NEAR(area->planes[1].sprite->position().y, from.y, 0.01);
             }
         }
     }
@@ -248,14 +248,14 @@ TEST_F(PlayAreaTest, DrawingOntoTheRunwayTargetLocksThePlaneAndItLands) {
     EXPECT_EQ(area->selectedPlane, 1);
     EXPECT_TRUE(area->hints[1]->isVisible());
     EXPECT_TRUE(contains(eng::Audio::instance().takeEffects(), "thread in button.mp3"));
-    for (float y = 880; y >= 420 && area->planeState[1] == Play_area::kFree; y -= 20) {
+    for (float y = 880; y >= 420 && area->planes[1].state == Play_area::kFree; y -= 20) {
         move({320, y});
         frames(1);
     }
-    ASSERT_EQ(area->planeState[1], Play_area::kLocked);
+    ASSERT_EQ(area->planes[1].state, Play_area::kLocked);
     EXPECT_EQ(area->selectedPlane, 0);
-    EXPECT_EQ(area->planes[1]->color(), (eng::Color3B{150, 150, 150}));
-    const auto& path = area->paths[1];
+    EXPECT_EQ(area->planes[1].sprite->color(), (eng::Color3B{150, 150, 150}));
+    const auto& path = area->planes[1].path;
     ASSERT_GE(path.size(), 16u);
     // The approach: the ten guide dots, top to bottom, in game-layer space.
     EXPECT_NEAR(path[path.size() - 10].y, target.y, 0.01);
@@ -263,20 +263,20 @@ TEST_F(PlayAreaTest, DrawingOntoTheRunwayTargetLocksThePlaneAndItLands) {
     EXPECT_GT(area->pen->position().x, 8999) << "the pen is parked";
     const size_t locked = path.size();
     move({320, 380});
-    EXPECT_EQ(area->paths[1].size(), locked) << "the rest of the drag draws nothing";
+    EXPECT_EQ(area->planes[1].path.size(), locked) << "the rest of the drag draws nothing";
     up({320, 380});
     EXPECT_FALSE(area->hints[1]->isVisible());
 
     eng::Audio::instance().takeEffects();
-    for (int i = 0; i < 20 * 60 && area->planeState[1] != Play_area::kLanded; ++i) frames(1);
-    ASSERT_EQ(area->planeState[1], Play_area::kLanded);
+    for (int i = 0; i < 20 * 60 && area->planes[1].state != Play_area::kLanded; ++i) frames(1);
+    ASSERT_EQ(area->planes[1].state, Play_area::kLanded);
     EXPECT_TRUE(contains(eng::Audio::instance().takeEffects(), "vegetable sparkle 3.mp3"));
     EXPECT_EQ(area->landedCount, 1);
     EXPECT_EQ(area->counterLabel->string(), "1 / 1");
-    EXPECT_FLOAT_EQ(area->planes[1]->scaleX(), 0);
-    EXPECT_GE(area->planes[1]->position().x, 9000);
+    EXPECT_FLOAT_EQ(area->planes[1].sprite->scaleX(), 0);
+    EXPECT_GE(area->planes[1].sprite->position().x, 9000);
     EXPECT_TRUE(area->landingBurst->isActive());
-    EXPECT_EQ(area->pathLayers[1], nullptr);
+    EXPECT_EQ(area->planes[1].pathLayer, nullptr);
     frames(59);
     EXPECT_EQ(loggedCount("View_Complate(1)"), 0);
     frames(1);
@@ -289,23 +289,23 @@ TEST_F(PlayAreaTest, TapTurnsThePlaneAndLeavesNoPathAndALockedPlaneCanBeTakenBac
     seconds(1);
     place(1, {300, 700});
     down({320, 720});
-    EXPECT_NEAR(area->planes[1]->rotation(), 45, 1e-3) << "turned at once toward the touch";
-    EXPECT_NE(area->pathLayers[1], nullptr);
+    EXPECT_NEAR(area->planes[1].sprite->rotation(), 45, 1e-3) << "turned at once toward the touch";
+    EXPECT_NE(area->planes[1].pathLayer, nullptr);
     up({320, 720});
-    EXPECT_EQ(area->pathLayers[1], nullptr);
-    EXPECT_TRUE(area->paths[1].empty());
+    EXPECT_EQ(area->planes[1].pathLayer, nullptr);
+    EXPECT_TRUE(area->planes[1].path.empty());
     EXPECT_EQ(area->selectedPlane, 0);
     frames(1);
-    EXPECT_EQ(area->paths[1].size(), 50u) << "the next frame gives it an automatic path";
+    EXPECT_EQ(area->planes[1].path.size(), 50u) << "the next frame gives it an automatic path";
 
     // Locked, then picked again: unlocked, white, a fresh line.
-    area->planeState[1] = Play_area::kLocked;
-    area->planes[1]->setColor({150, 150, 150});
-    const Vec2 at = area->planes[1]->position();
+    area->planes[1].state = Play_area::kLocked;
+    area->planes[1].sprite->setColor({150, 150, 150});
+    const Vec2 at = area->planes[1].sprite->position();
     down(at);
-    EXPECT_EQ(area->planeState[1], Play_area::kFree);
-    EXPECT_EQ(area->planes[1]->color(), eng::Color3B::white());
-    EXPECT_TRUE(area->paths[1].empty());
+    EXPECT_EQ(area->planes[1].state, Play_area::kFree);
+    EXPECT_EQ(area->planes[1].sprite->color(), eng::Color3B::white());
+    EXPECT_TRUE(area->planes[1].path.empty());
     up(at);
 }
 
@@ -316,14 +316,14 @@ TEST_F(PlayAreaTest, DotsAreFiftyApartFromThePenTipAndLongPathsStopGrowing) {
     down({320, 800});
     eng::Sprite* pen = area->pen;
     const float tipRise = pen->contentSize().height * pen->scaleY();
-    auto dots = [&] { return area->pathLayers[1] ? area->pathLayers[1]->childCount() : 0; };
+    auto dots = [&] { return area->planes[1].pathLayer ? area->planes[1].pathLayer->childCount() : 0; };
 
     move({320, 800 + tipRise + 50.9f});
     EXPECT_EQ(dots(), 0u) << "under 51 units from the tip: no dot";
     move({320, 800 + tipRise + 51});
     ASSERT_EQ(dots(), 1u) << "51 units: one dot";
-    EXPECT_NEAR(area->pathLayers[1]->children()[0]->position().y, 800 + tipRise + 50, 1e-3);
-    EXPECT_EQ(area->pathLayers[1]->children()[0]->tag(), 10000);
+    EXPECT_NEAR(area->planes[1].pathLayer->children()[0]->position().y, 800 + tipRise + 50, 1e-3);
+    EXPECT_EQ(area->planes[1].pathLayer->children()[0]->tag(), 10000);
     const float penY = pen->position().y;
     move({320, penY + tipRise + 120});
     EXPECT_EQ(dots(), 3u) << "120 units: two more";
@@ -332,7 +332,7 @@ TEST_F(PlayAreaTest, DotsAreFiftyApartFromThePenTipAndLongPathsStopGrowing) {
 
     // Without frames in between the plane does not fly, so every move adds one point.
     for (int i = 0; i < 1000; ++i) move({320, penY + (i % 2 ? 1.f : 0.f)});
-    EXPECT_EQ(area->paths[1].size(), 901u) << "a path of more than 900 points takes no more";
+    EXPECT_EQ(area->planes[1].path.size(), 901u) << "a path of more than 900 points takes no more";
     up({320, penY});
 }
 
@@ -346,18 +346,18 @@ TEST_F(PlayAreaTest, TwoPlanesTooCloseInsideTheFieldCrashAndFreezeIt) {
     frames(1);  // warnings on
     EXPECT_EQ(loggedCount("View_Complate(2)"), 0);
     frames(1);  // markers shown: the crash boxes meet
-    EXPECT_TRUE(area->warningMarkers[1]->isVisible());
+    EXPECT_TRUE(area->planes[1].warning->isVisible());
     EXPECT_EQ(loggedCount("View_Complate(2)"), 1);
     EXPECT_TRUE(area->resultPopupOpen);
     EXPECT_TRUE(area->crashBurst->isActive());
     EXPECT_TRUE(area->gameLayer->isPaused());
-    EXPECT_TRUE(area->planes[1]->isPaused());
+    EXPECT_TRUE(area->planes[1].sprite->isPaused());
     EXPECT_EQ(eng::Audio::instance().takeEffects(), std::vector<std::string>{"ball_hit_01.mp3"});
-    const Vec2 frozen = area->planes[1]->position();
+    const Vec2 frozen = area->planes[1].sprite->position();
     seconds(0.2);
     EXPECT_EQ(eng::Audio::instance().takeEffects(), std::vector<std::string>{"bomb blast.mp3"});
     seconds(2);
-    EXPECT_EQ(area->planes[1]->position(), frozen);
+    EXPECT_EQ(area->planes[1].sprite->position(), frozen);
     EXPECT_EQ(loggedCount("View_Complate(2)"), 1) << "one failure, reported once";
 }
 
@@ -401,16 +401,16 @@ TEST_F(PlayAreaTest, NoCrashOutsideTheFieldOrWhileLanding) {
     place(2, {50, 700}, 180);
     seconds(1);
     EXPECT_EQ(loggedCount("View_Complate(2)"), 0);
-    EXPECT_FALSE(area->warningMarkers[1]->isVisible());
+    EXPECT_FALSE(area->planes[1].warning->isVisible());
 
     // Inside the field, but one of them is landing.
     place(1, {300, 600}, 45);
     place(2, {310, 600}, 45);
-    area->planeState[2] = Play_area::kLanding;
+    area->planes[2].state = Play_area::kLanding;
     seconds(1);
     EXPECT_EQ(loggedCount("View_Complate(2)"), 0);
-    EXPECT_FALSE(area->warningMarkers[1]->isVisible());
-    EXPECT_FALSE(area->warningMarkers[2]->isVisible());
+    EXPECT_FALSE(area->planes[1].warning->isVisible());
+    EXPECT_FALSE(area->planes[2].warning->isVisible());
 }
 
 TEST_F(PlayAreaTest, WarningFlashesWhileClose) {
@@ -420,17 +420,17 @@ TEST_F(PlayAreaTest, WarningFlashesWhileClose) {
     place(1, {300, 600}, 45);
     place(2, {370, 600}, 45);
     frames(2);
-    EXPECT_TRUE(area->warningMarkers[1]->isVisible());
-    EXPECT_TRUE(area->warningMarkers[2]->isVisible());
+    EXPECT_TRUE(area->planes[1].warning->isVisible());
+    EXPECT_TRUE(area->planes[2].warning->isVisible());
     seconds(0.5);
-    EXPECT_TRUE(area->warningMarkers[1]->isVisible()) << "renewed every frame while close";
-    EXPECT_EQ(area->warningMarkers[1]->numberOfRunningActions(), 1);
+    EXPECT_TRUE(area->planes[1].warning->isVisible()) << "renewed every frame while close";
+    EXPECT_EQ(area->planes[1].warning->numberOfRunningActions(), 1);
     EXPECT_EQ(loggedCount("View_Complate(2)"), 0);
     // Apart: hidden at once.
     place(2, {300, 1000}, 45);
     frames(1);
-    EXPECT_FALSE(area->warningMarkers[1]->isVisible());
-    EXPECT_FALSE(area->warningMarkers[2]->isVisible());
+    EXPECT_FALSE(area->planes[1].warning->isVisible());
+    EXPECT_FALSE(area->planes[2].warning->isVisible());
 }
 
 TEST_F(PlayAreaTest, CoinFlownThroughIsStoredAtOnceAndCountsOnce) {
@@ -471,38 +471,38 @@ TEST_F(PlayAreaTest, PlanesWithoutAPathFlyTheAutomaticTableAndComeBack) {
     seconds(1);
     place(1, {300, 600}, 135);
     frames(1);
-    ASSERT_EQ(area->paths[1].size(), 50u);
-    EXPECT_EQ(area->paths[1][1], Vec2(300, 590)) << "135: straight down";
-    EXPECT_EQ(area->paths[1][49], Vec2(300, 110));
+    ASSERT_EQ(area->planes[1].path.size(), 50u);
+    EXPECT_EQ(area->planes[1].path[1], Vec2(300, 590)) << "135: straight down";
+    EXPECT_EQ(area->planes[1].path[49], Vec2(300, 110));
     place(1, {300, 600}, 45);
     frames(1);
-    EXPECT_EQ(area->paths[1][1], Vec2(310, 610)) << "45: up and to the right";
+    EXPECT_EQ(area->planes[1].path[1], Vec2(310, 610)) << "45: up and to the right";
     place(1, {300, 600}, 300);
     frames(1);
-    EXPECT_EQ(area->paths[1][1], Vec2(290, 610)) << "300: up and to the left";
+    EXPECT_EQ(area->planes[1].path[1], Vec2(290, 610)) << "300: up and to the left";
     place(1, {300, 600}, 405);
     frames(1);
-    EXPECT_EQ(area->paths[1].size(), 50u) << "beyond a full turn it still flies on";
+    EXPECT_EQ(area->planes[1].path.size(), 50u) << "beyond a full turn it still flies on";
 
     // Out past the outer bounds after having been in the field: reset, then turned back.
     place(1, {300, 600}, 45);
-    area->planes[1]->setName("Second");
-    area->paths[1] = {{300, 600}, {900, 600}, {950, 600}};
-    area->planes[1]->setPosition(850, 600);
+    area->planes[1].sprite->setName("Second");
+    area->planes[1].path = {{300, 600}, {900, 600}, {950, 600}};
+    area->planes[1].sprite->setPosition(850, 600);
     frames(1);
-    EXPECT_EQ(area->planes[1]->name(), "First");
-    EXPECT_TRUE(area->paths[1].empty());
+    EXPECT_EQ(area->planes[1].sprite->name(), "First");
+    EXPECT_TRUE(area->planes[1].path.empty());
     frames(1);
-    const float r = area->planes[1]->rotation();
+    const float r = area->planes[1].sprite->rotation();
     EXPECT_TRUE(r >= -140 && r <= -45) << "heading back from the right: " << r;
-    ASSERT_EQ(area->paths[1].size(), 50u);
-    EXPECT_EQ(area->paths[1][1], Vec2(850, 590)) << "right of the screen, upper half: south first";
+    ASSERT_EQ(area->planes[1].path.size(), 50u);
+    EXPECT_EQ(area->planes[1].path[1], Vec2(850, 590)) << "right of the screen, upper half: south first";
 }
 
 TEST_F(PlayAreaTest, FieldEntryRenamesAndTheLowerNumberedPlaneIsPicked) {
     start(8);
     seconds(3);
-    EXPECT_EQ(area->planes[1]->name(), "First");
+    EXPECT_EQ(area->planes[1].sprite->name(), "First");
     place(1, {300, 800}, 180);
     place(2, {300, 800}, 180);
     area->unscheduleUpdate();  // keep them where they are for the pick
@@ -511,7 +511,7 @@ TEST_F(PlayAreaTest, FieldEntryRenamesAndTheLowerNumberedPlaneIsPicked) {
     up({300, 800});
     area->scheduleUpdate();
     frames(1);
-    EXPECT_EQ(area->planes[1]->name(), "Second");
+    EXPECT_EQ(area->planes[1].sprite->name(), "Second");
 }
 
 TEST_F(PlayAreaTest, RunwayVariantsByBackground) {

@@ -142,16 +142,16 @@ protected:
 
     /// Lands plane n at once: the end of a landing run.
     void land(int n) {
-        area->planeState[n] = Play_area::kLanding;
-        area->paths[n].clear();
-        area->pathIndex[n] = 0;
-        area->move_ball(n, area->planes[n]);
+        area->planes[n].state = Play_area::kLanding;
+        area->planes[n].path.clear();
+        area->planes[n].pathIndex = 0;
+        area->move_ball(n, area->planes[n].sprite);
     }
     /// Lands planes as the spawner brings them, until `count` are down.
     void landPlanes(int count) {
         for (int guard = 0; area->landedCount < count && guard < 600; ++guard) {
             for (int n = 1; n <= area->spawnedCount && area->landedCount < count; ++n)
-                if (area->planeState[n] != Play_area::kLanded) land(n);
+                if (area->planes[n].state != Play_area::kLanded) land(n);
             if (area->landedCount < count) frames(6);
         }
         ASSERT_EQ(area->landedCount, count);
