@@ -19,6 +19,7 @@
 #include "app/Director.h"
 #include "gameplay/Play_area.h"
 #include "headless/HeadlessRunner.h"
+#include "render/TextEffects.h"
 #include "scene/Label.h"
 #include "scene/Scene.h"
 #include "scene/Sprite.h"
@@ -284,5 +285,51 @@ void BM_BusyFrameSoftwareRenderer(benchmark::State& state) {
     state.counters["ratio"] = bench::median(ms) / std::max(1e-6, j.value("median_ms", 0.0));
 }
 BENCHMARK(BM_BusyFrameSoftwareRenderer)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+}  // namespace
+
+namespace {
+
+/// A label of the play field's counter given a number it has not shown, and drawn: the
+/// rasterising a landing pays. Counters split it into the font's rendering and the rim.
+void BM_LabelNewNumber(benchmark::State& state) {
+    bench::launchGame();
+    eng::Label* label = eng::Label::createWithTTF("0 / 30", "Fredoka One.ttf", 40);
+    eng::Ref<eng::Label> keep(label);
+    eng::TextEffects fx;  // as the play field's counter
+    fx.outline = 3;
+    fx.outlineColor = {52, 34, 24, 220};
+    fx.shadow = {0, 3};
+    fx.shadowColor = {0, 0, 0, 110};
+    label->setEffects(fx);
+    eng::RenderQueue queue;
+    queue.reset(eng::Affine::identity());
+    auto& d = eng::Director::instance();
+    eng::TextStyle style;
+    style.fontPath = *eng::FileLookup::instance().resolve("Fredoka One.ttf");
+    style.size = 40;
+    int n = 0;
+    double fontUs = 0, rimUs = 0;
+    for (auto _ : state) {
+        label->setString(std::to_string(++n) + " / 30000");
+        label->draw(queue, eng::Affine::identity(), 255, {255, 255, 255});
+        queue.reset(eng::Affine::identity());
+        state.PauseTiming();
+        if (n % 64 == 0) {
+            eng::Image img;
+            const auto t0 = Clock::now();
+            d.fonts()->render(std::to_string(n) + " / 30000", style, img);
+            const auto t1 = Clock::now();
+            eng::applyTextEffects(img, fx);
+            fontUs += seconds(t0, t1) * 1e6;
+            rimUs += seconds(t1, Clock::now()) * 1e6;
+        }
+        state.ResumeTiming();
+    }
+    const double samples = double(n / 64);
+    state.counters["font_us"] = samples ? fontUs / samples : 0;
+    state.counters["rim_us"] = samples ? rimUs / samples : 0;
+}
+BENCHMARK(BM_LabelNewNumber)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

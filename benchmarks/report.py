@@ -33,6 +33,8 @@ ROWS = [
     ("  quads in that frame", (REPLAY, "quads"), "n", None, None),
     ("  a frame with the result popup over the field: draw calls", (REPLAY, "popup_draw_calls"), "n", None,
      (REPLAY_LOOSE, "popup_draw_calls", "one file an image")),
+    ("  a counter label given a number it has not shown, rim and all", ("BM_LabelNewNumber", "time"), "ms", None, None),
+    ("    of it the rim", ("BM_LabelNewNumber", "rim_us"), "us", None, None),
     ("Synthetic busy field (30 planes, 1,560 dots): frame p99.9", (BUSY, "p999_us"), "us", None, None),
     ("  its max", (BUSY, "max_us"), "us", None, None),
     ("  its draw calls", (BUSY, "batches"), "n", ("<=", 16), None),
