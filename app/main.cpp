@@ -10,7 +10,7 @@
 #include "base/Random.h"
 #include "driver/Driver.h"
 #include "headless/HeadlessRunner.h"
-#include "shell/AppDelegate.h"
+#include "launch/AppDelegate.h"
 #include "platform/PlatformSettings.h"
 #include "storage/FileLookup.h"
 #include "storage/FolderLock.h"

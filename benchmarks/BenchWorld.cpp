@@ -22,7 +22,7 @@
 #include "headless/HeadlessRunner.h"
 #include "scene/Sprite.h"
 #include "sdl/Offscreen.h"
-#include "shell/AppDelegate.h"
+#include "launch/AppDelegate.h"
 #include "shell/GameState.h"
 #include "storage/FileLookup.h"
 #include "storage/PreferenceStore.h"

@@ -17,7 +17,7 @@
 #include "sdl/Offscreen.h"
 #include "sdl/SdlFontRasterizer.h"
 #include "sdl/SdlRenderDevice.h"
-#include "shell/AppDelegate.h"
+#include "launch/AppDelegate.h"
 #include "storage/FileLookup.h"
 #include "storage/PreferenceStore.h"
 

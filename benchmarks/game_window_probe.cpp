@@ -12,7 +12,7 @@
 #include "base/Log.h"
 #include "base/Random.h"
 #include "sdl/DesktopRunner.h"
-#include "shell/AppDelegate.h"
+#include "launch/AppDelegate.h"
 #include "storage/FileLookup.h"
 #include "storage/PreferenceStore.h"
 

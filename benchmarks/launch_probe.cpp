@@ -14,7 +14,7 @@
 #include "headless/HeadlessRunner.h"
 #include "sdl/Offscreen.h"
 #include "sdl/SdlRenderDevice.h"
-#include "shell/AppDelegate.h"
+#include "launch/AppDelegate.h"
 #include "storage/FileLookup.h"
 #include "storage/PreferenceStore.h"
 

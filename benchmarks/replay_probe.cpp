@@ -21,7 +21,7 @@
 #include "headless/HeadlessRunner.h"
 #include "headless/ScriptReader.h"
 #include "sdl/Offscreen.h"
-#include "shell/AppDelegate.h"
+#include "launch/AppDelegate.h"
 #include "shell/GameState.h"
 #include "storage/FileLookup.h"
 #include "storage/PreferenceStore.h"

@@ -16,7 +16,7 @@
 #include "base/Log.h"
 #include "driver/Expect.h"
 #include "driver/Inspect.h"
-#include "driver/SceneTable.h"
+#include "shell/SceneRegistry.h"
 #include "driver/StateTable.h"
 #include "scene/Scene.h"
 #include "shell/GameState.h"

@@ -11,7 +11,7 @@
 #include "WebStorage.h"
 #include "base/Log.h"
 #include "base/Random.h"
-#include "shell/AppDelegate.h"
+#include "launch/AppDelegate.h"
 #include "storage/FileLookup.h"
 #include "storage/PreferenceStore.h"
 

@@ -10,11 +10,11 @@
 #include "platform/AdNetwork.h"
 #include "platform/CommanBridge.h"
 #include "scene/Sprite.h"
-#include "screens/Loading_Screen.h"
-#include "shell/AppDelegate.h"
+#include "shell/SceneRegistry.h"
 #include "shell/GameState.h"
 #include "shell/Layout.h"
 #include "shell/PrefKeys.h"
+#include "shell/Sound.h"
 #include "shell/Store.h"
 #include "shell/Ui.h"
 #include "storage/FileLookup.h"
@@ -27,16 +27,8 @@ namespace {
 constexpr const char* kShareImage = "Saved_Image.png";
 constexpr float kPauseButtonY[5] = {0, 655, 555, 455, 355};  // buttons 1..4 at x = 320
 
-void setSound(bool on) {
-    // Music and effects are switched together from play, as on the main screen.
-    if (AppDelegate* app = AppDelegate::getInstance()) {
-        prefs::Batch batch;  // both switches, one commit
-        app->setMusicStatus(on ? 1.0f : 0.0f);
-        app->setSoundStatus(on ? 1.0f : 0.0f);
-    } else {
-        ENG_LOG("Play_area: no application object to switch the sound");
-    }
-}
+// Music and effects are switched together from play, as on the main screen.
+void setSound(bool on) { sound::setAllOn(on); }
 
 std::string shareImagePath() {
     const std::string& dir = FileLookup::instance().dataDir();
@@ -337,7 +329,7 @@ void Play_area::onKeyReleased(KeyCode key) {
     if (isReviewRunning) {
         CommanBridge::getInstance()->Remove_ReviewPopUP();
     } else if (!isPoppupOpen) {
-        Director::instance().replaceSceneFade(Loading_Screen::createScene(), 0.5f);
+        if (Scene* s = createSceneNamed("Loading_Screen")) Director::instance().replaceSceneFade(s, 0.5f);
     } else if (videoPopupOpen) {
         closeVideoPopup();
     } else if (pausePopupOpen) {

@@ -13,7 +13,7 @@
 #include "render/RenderQueue.h"
 #include "scene/Label.h"
 #include "scene/Sprite.h"
-#include "screens/Loading_Screen.h"
+#include "shell/SceneRegistry.h"
 #include "shell/GameState.h"
 #include "shell/Layout.h"
 #include "shell/PrefKeys.h"
@@ -250,14 +250,14 @@ void Play_area::next_View(float) {
     auto& director = Director::instance();
     switch (nextViewSelector) {
         case 1:
-            director.replaceSceneFade(Loading_Screen::createScene(), 0.5f);
+            if (Scene* s = createSceneNamed("Loading_Screen")) director.replaceSceneFade(s, 0.5f);
             break;
         case 2:
             // After the last level of the route, or in free-choice mode, the map picks what is next.
             if (Which_Level != kLastLevel + 1 && !Level_Change)
                 director.replaceSceneFade(Play_area::createScene(), 0.5f);
             else
-                director.replaceSceneFade(Loading_Screen::createScene(), 0.5f);
+                if (Scene* s = createSceneNamed("Loading_Screen")) director.replaceSceneFade(s, 0.5f);
             break;
         default:
             break;

@@ -11,9 +11,10 @@
 #include "platform/HostCallbacks.h"
 #include "platform/PlatformSettings.h"
 #include "platform/PlayServiceBridge.h"
-#include "screens/RatePopup.h"
 #include "shell/GameState.h"
+#include "scene/Scene.h"
 #include "shell/PrefKeys.h"
+#include "shell/SceneRegistry.h"
 #include "shell/Store.h"
 #include "storage/PreferenceStore.h"
 
@@ -55,9 +56,11 @@ void closePopup() {
         nullptr, "RatePopup.close", [](float) { isReviewRunning = false; }, 0.3f, 0, 0, false);
     eng::Scene* scene = eng::Director::instance().runningScene();
     if (!scene) return;
-    if (auto* popup = dynamic_cast<RatePopup*>(scene->getChildByName(kPopupName))) {
-        popup->markClosing();
+    if (eng::Node* popup = scene->getChildByName(kPopupName)) {
         popup->removeFromParent(true);
+        // Its cleanup clears the flag for a popup that goes with its scene; closed here, the
+        // flag waits for the step above.
+        isReviewRunning = true;
     }
 }
 }  // namespace
@@ -105,8 +108,8 @@ void CommanBridge::showReviewPopUp() {
     if (!isInternetConnected()) return;
     eng::Scene* scene = eng::Director::instance().runningScene();
     if (!scene) return;
-    auto* popup = new RatePopup();
-    if (!popup->init()) return;  // an unowned layer is freed with the frame
+    eng::Layer* popup = createPopupNamed(kPopupName);  // the screens register how it is made
+    if (!popup) return;
     popup->setName(kPopupName);
     scene->addChild(popup, kPopupZ);
 }

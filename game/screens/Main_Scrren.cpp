@@ -17,11 +17,11 @@
 #include "scene/ParticleSystem.h"
 #include "scene/Sprite.h"
 #include "screens/Loading_Screen.h"
-#include "shell/AppDelegate.h"
 #include "shell/ArtPacks.h"
 #include "shell/GameState.h"
 #include "shell/Layout.h"
 #include "shell/PrefKeys.h"
+#include "shell/Sound.h"
 #include "shell/Store.h"
 #include "shell/Ui.h"
 #include "storage/PreferenceStore.h"
@@ -250,13 +250,7 @@ void Main_Scrren::soundPressed() {
     const bool turnOn = !isMusicOn;
     soundBtn_->setImage(turnOn ? "mainscreen_Sound.png" : "mainscreen_Sound_off.png");
     // One button switches music and sound together.
-    if (AppDelegate* app = AppDelegate::getInstance()) {
-        prefs::Batch batch;  // both switches, one commit
-        app->setMusicStatus(turnOn ? 1 : 0);
-        app->setSoundStatus(turnOn ? 1 : 0);
-    } else {
-        ENG_LOG("sound switch: no application object");
-    }
+    sound::setAllOn(turnOn);
 }
 
 void Main_Scrren::playPressed() {

@@ -90,7 +90,7 @@ bool RatePopup::init() {
 }
 
 void RatePopup::cleanup() {
-    if (!closing_) isReviewRunning = false;
+    isReviewRunning = false;
     eng::Layer::cleanup();
 }
 

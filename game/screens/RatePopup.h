@@ -11,8 +11,6 @@ public:
     bool init() override;
     /// A popup that goes with its scene (replaced under it) no longer holds the screens' touches.
     void cleanup() override;
-    /// Called by the bridge's close step, which clears the flag itself a little later.
-    void markClosing() { closing_ = true; }
 
     /// Stars picked so far (0 until the first).
     int rating = 0;
@@ -31,5 +29,4 @@ private:
     eng::Sprite* litStars[5] = {};
     eng::Sprite* contact = nullptr;
     eng::Sprite* rate = nullptr;
-    bool closing_ = false;
 };

@@ -37,7 +37,7 @@
 #include "net/HttpClient.h"
 #include "platform/AdConfig.h"
 #include "sdl/Offscreen.h"
-#include "shell/AppDelegate.h"
+#include "launch/AppDelegate.h"
 #include "shell/GameState.h"
 #include "storage/FileLookup.h"
 #include "storage/PreferenceStore.h"

@@ -34,7 +34,7 @@
 #include "screens/Level_Map.h"
 #include "screens/Main_Scrren.h"
 #include "sdl/Offscreen.h"
-#include "shell/AppDelegate.h"
+#include "launch/AppDelegate.h"
 #include "shell/GameState.h"
 #include "storage/FileLookup.h"
 #include "storage/PreferenceStore.h"

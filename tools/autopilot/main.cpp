@@ -20,7 +20,7 @@
 #include "gameplay/Play_area.h"
 #include "headless/HeadlessRunner.h"
 #include "sdl/Offscreen.h"
-#include "shell/AppDelegate.h"
+#include "launch/AppDelegate.h"
 #include "shell/GameState.h"
 #include "storage/FileLookup.h"
 #include "storage/PreferenceStore.h"

@@ -10,6 +10,7 @@
 #include "app/Director.h"
 #include "audio/Audio.h"
 #include "base/Clock.h"
+#include "launch/SceneTable.h"
 #include "shell/GameState.h"
 #include "storage/PreferenceStore.h"
 
@@ -40,6 +41,7 @@ protected:
         now = kEpoch;
         eng::WallClock::setSource([this] { return now; });
         resetGameState();
+        registerGameScenes();  // as the application does when it is made
         store().open(storePath());
         auto& d = eng::Director::instance();
         d.reset();

@@ -7,7 +7,7 @@
 
 #include "GameFixture.h"
 #include "base/Log.h"
-#include "shell/AppDelegate.h"
+#include "launch/AppDelegate.h"
 #include "shell/ScreenMetrics.h"
 
 using Value = eng::PreferenceStore::Value;

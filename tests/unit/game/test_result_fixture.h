@@ -23,7 +23,7 @@
 #include "gameplay/Play_area.h"
 #include "scene/Label.h"
 #include "scene/Sprite.h"
-#include "shell/AppDelegate.h"
+#include "launch/AppDelegate.h"
 #include "shell/GameState.h"
 #include "storage/FileLookup.h"
 #include "storage/PreferenceStore.h"

@@ -1,4 +1,4 @@
-#include "shell/AppDelegate.h"
+#include "launch/AppDelegate.h"
 
 #include <charconv>
 #include <cstdio>
@@ -12,12 +12,14 @@
 #include "audio/Audio.h"
 #include "base/Log.h"
 #include "base/Saturating.h"
+#include "launch/SceneTable.h"
 #include "platform/CommanBridge.h"
 #include "scene/Scene.h"
 #include "screens/SplashScreen.h"
 #include "shell/GameState.h"
 #include "shell/PrefKeys.h"
 #include "shell/ScreenMetrics.h"
+#include "shell/Sound.h"
 #include "shell/Store.h"
 #include "storage/PreferenceStore.h"
 
@@ -162,7 +164,10 @@ eng::Scene* makeFirstScene() {
 
 }  // namespace
 
-AppDelegate::AppDelegate() { current = this; }
+AppDelegate::AppDelegate() {
+    current = this;
+    registerGameScenes();
+}
 
 AppDelegate::~AppDelegate() {
     if (current == this) current = nullptr;
@@ -224,14 +229,6 @@ void AppDelegate::willEnterForeground() {
     }
 }
 
-void AppDelegate::setMusicStatus(float on) {
-    isMusicOn = on != 0;
-    prefs::storeBool(keys::isMusicOn, isMusicOn);
-    eng::Audio::instance().setMusicVolume(isMusicOn ? kOnVolume : 0.0f);
-}
+void AppDelegate::setMusicStatus(float on) { sound::setMusicOn(on != 0); }
 
-void AppDelegate::setSoundStatus(float on) {
-    isSoundOn = on != 0;
-    prefs::storeBool(keys::isSoundOn, isSoundOn);
-    eng::Audio::instance().setEffectsVolume(isSoundOn ? kOnVolume : 0.0f);
-}
+void AppDelegate::setSoundStatus(float on) { sound::setEffectsOn(on != 0); }
