@@ -54,7 +54,8 @@ const zlib = require('zlib');
 const gzipped = new Map();  // file -> its gzipped bytes, made once
 
 // A stand-in for the next build: the service worker served with this added to its version.
-const site = {nextBuild: ''};
+// And a slow network for some packs: {pack name: milliseconds before its answer}.
+const site = {nextBuild: '', slowPacks: {}};
 
 // The site at /, the HTTP client's probe page under /probe/, and the probe's peers: /echo
 // answers with what it was sent, /status/404 with a 404, /big with 100 000 bytes, /slow after
@@ -110,8 +111,12 @@ function serve(root, probe) {
         data = gzipped.get(key);
         headers['Content-Encoding'] = 'gzip';
       }
-      res.writeHead(200, headers);
-      res.end(data);
+      const m = /^\/packs\/(.+)-[0-9a-f]{10}\.pack(\.gz)?$/.exec(rel);
+      const wait = (m && site.slowPacks[m[1]]) || 0;
+      setTimeout(() => {
+        res.writeHead(200, headers);
+        res.end(data);
+      }, wait);
     });
   });
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
@@ -547,6 +552,67 @@ async function throttledLoad(browser, url) {
   [page, cdp] = previous;
 }
 
+// Packs that come late: the splash waits on its full bar for the main screen's, the loading
+// screen for the maps' and the play field's; neither shows a black or broken picture meanwhile.
+async function slowPacks(browser, url) {
+  const context = await openPhone(browser);
+  const previous = [page, cdp];
+  page = await context.newPage();
+  cdp = await context.newCDPSession(page);
+  site.slowPacks = {main: 6000, maps: 15000, play: 15000};
+  const mean = async () => page.evaluate(async (b64) => {
+    const img = new Image();
+    img.src = 'data:image/png;base64,' + b64;
+    await img.decode();
+    const c = new OffscreenCanvas(img.width, img.height);
+    const g = c.getContext('2d');
+    g.drawImage(img, 0, 0);
+    const d = g.getImageData(0, 0, img.width, img.height).data;
+    let sum = 0;
+    for (let i = 0; i < d.length; i += 4) sum += d[i] + d[i + 1] + d[i + 2];
+    return sum / (d.length / 4 * 3);
+  }, (await page.screenshot()).toString('base64'));
+  const screenIs = async (name) => (await cmd('frame')).scene === name;
+  try {
+    await step('a main screen pack that comes late keeps the splash on its full bar, then the main screen shows whole', async () => {
+      await page.goto(url);
+      await waitFor('the game to launch', () => page.evaluate(() => window.vantaro && window.vantaro.ready), 60000);
+      await page.waitForTimeout(4000);  // the splash's own 3.1 s are over
+      if (!(await screenIs('SplashScreen'))) throw new Error('the splash did not wait: ' + (await cmd('frame')).scene);
+      const waiting = await mean();
+      await page.screenshot({path: path.join(opts.out, 'splash-waiting.png')});
+      await onScene('Main_Scrren', 20000);
+      await page.waitForTimeout(1500);
+      const shown = await mean();
+      console.log(`# mean brightness while the splash waited ${waiting.toFixed(0)}, on the main screen ${shown.toFixed(0)}`);
+      if (!(waiting > 40 && shown > 40)) throw new Error('a dark screen while waiting or after');
+    });
+    await step('maps and play field packs that come late keep the loading screen, then the map and level 1 show whole', async () => {
+      await tap((await playButton()).world);
+      await onScene('Loading_Screen', 5000);
+      const entered = await page.evaluate(() => performance.now());
+      await waitFor('the loading screen\'s own 3 s', async () => (await page.evaluate(() => performance.now())) - entered > 3800, 10000);
+      const packs = await page.evaluate(() => window.vantaro.packs());
+      if (packs.maps !== 'ready' && !(await screenIs('Loading_Screen'))) throw new Error('the loading screen did not wait for the map');
+      if (packs.maps !== 'ready') {
+        await page.screenshot({path: path.join(opts.out, 'loading-waiting.png')});
+        console.log('# the loading screen waits on its full bar for the maps');
+      }
+      await onScene('Level_Map', 30000);
+      await tap((await settledRing()).world);
+      await onScene('Play_area', 20000);
+      await page.waitForTimeout(1000);
+      await page.screenshot({path: path.join(opts.out, 'slow-play.png')});
+      const broken = (await cmd('log')).log.filter((l) => /missing image|placeholder|could not be decoded/.test(l));
+      if (broken.length) throw new Error('pictures missing after the waits: ' + broken.join('; '));
+    });
+  } finally {
+    site.slowPacks = {};
+  }
+  await context.close();
+  [page, cdp] = previous;
+}
+
 async function main() {
   fs.mkdirSync(opts.out, {recursive: true});
   const server = await serve(opts.site, opts.probe);
@@ -558,6 +624,7 @@ async function main() {
   let failed = null;
   try {
     await throttledLoad(browser, url);
+    await slowPacks(browser, url);
     if (process.env.E2E_ONLY === 'throttled') return;
     const context = await openPhone(browser);
     page = await context.newPage();
