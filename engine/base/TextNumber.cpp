@@ -3,6 +3,7 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 namespace eng::textnum {
@@ -92,5 +93,15 @@ Int saturate(double d) {
 
 int clampToInt(double d) { return saturate<int>(d); }
 long long clampToInt64(double d) { return saturate<long long>(d); }
+
+std::string numbered(const char* pattern, int n) {
+    char buf[128];
+    const int len = std::snprintf(buf, sizeof buf, pattern, n);
+    if (len < 0) return {};
+    if (size_t(len) < sizeof buf) return std::string(buf, size_t(len));
+    std::string out(size_t(len), '\0');
+    std::snprintf(out.data(), out.size() + 1, pattern, n);
+    return out;
+}
 
 }  // namespace eng::textnum

@@ -18,6 +18,9 @@ bool leadingReal(std::string_view s, double& out);
 /// Shortest text that reads back as the same value ("0.6", "1e+20", "nan", "-inf").
 std::string realToText(double d);
 std::string floatToText(float f);
+/// `pattern` (a printf pattern with one integer conversion, "View_%d_Bg.png") with `n` in it:
+/// image names, store keys and score lines.
+std::string numbered(const char* pattern, int n);
 /// Saturating conversions; NaN gives 0.
 int clampToInt(double d);
 long long clampToInt64(double d);

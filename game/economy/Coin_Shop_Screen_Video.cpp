@@ -93,15 +93,10 @@ void Coin_Shop_Screen::Video_Popup_Create(int) {
     if (popupPanel_) popupPanel_->removeFromParent();
     if (dimmer_) dimmer_->removeFromParent();
 
-    dimmer_ = eng::ColorLayer::create({0, 0, 0, 170});
-    dimmer_->setPosition(0, 0);
-    dimmer_->setScale(L * BackgroundScale);
-    addChild(dimmer_, 250);
-
-    popupPanel_ = eng::Layer::create();
-    popupPanel_->setPosition(GameLayerPositionX * rx, GameLayerPositionY * ry);
-    popupPanel_->setScale(0);
-    addChild(popupPanel_, 250);
+    const ui::PopupFrame frame =
+        ui::addPopupFrame(this, "Watch_Popup.png", {GameLayerPositionX * rx, GameLayerPositionY * ry});
+    dimmer_ = frame.shade;
+    popupPanel_ = frame.panel;
 
     auto add = [&](const char* image, float x, float y) {
         auto* s = eng::Sprite::create(image);
@@ -110,7 +105,6 @@ void Coin_Shop_Screen::Video_Popup_Create(int) {
         popupPanel_->addChild(s);
         return s;
     };
-    add("Watch_Popup.png", 320, 568);
     closeBtn_ = add("Watch_Close_Btn.png", 430, 380);
     watchBtn_ = add("Watch_Now_Btn.png", 210, 380);
 

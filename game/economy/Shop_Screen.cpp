@@ -1,12 +1,12 @@
 #include "economy/Shop_Screen.h"
 
-#include <cstdio>
 #include <string>
 
 #include "action/Action.h"
 #include "app/Director.h"
 #include "app/Events.h"
 #include "base/Log.h"
+#include "base/TextNumber.h"
 #include "economy/EconomyKit.h"
 #include "scene/Label.h"
 #include "scene/ScrollView.h"
@@ -21,11 +21,7 @@ namespace {
 constexpr const char* kFont = "Fredoka One.ttf";
 constexpr float kListHeight = 1660;
 
-std::string planeImage(const char* stem, int n) {
-    char name[64];
-    std::snprintf(name, sizeof name, "%s%d.png", stem, n);
-    return name;
-}
+std::string planeImage(const char* stem, int n) { return stem + std::to_string(n) + ".png"; }
 
 eng::Label* inkLabel(const std::string& text, float size) {
     auto* l = eng::Label::createWithTTF(text, kFont, size);
@@ -118,9 +114,7 @@ void Shop_Screen::buildList() {
             separators[n == 6 ? 0 : 1] = line;
         }
 
-        char key[32];
-        std::snprintf(key, sizeof key, keys::Plane_Shop_fmt, n);
-        if (!store.getBool(key)) {
+        if (!store.getBool(eng::textnum::numbered(keys::Plane_Shop_fmt, n))) {
             coin->setVisible(true);
             price->setVisible(true);
         }

@@ -1,11 +1,11 @@
 // The plane shop's touches: the two buttons when a touch begins, plane taps when it ends, and
 // buying and choosing.
-#include <cstdio>
 #include <string>
 
 #include "app/Director.h"
 #include "app/Events.h"
 #include "audio/Audio.h"
+#include "base/TextNumber.h"
 #include "economy/Coin_Shop_Screen.h"
 #include "economy/Shop_Screen.h"
 #include "scene/Label.h"
@@ -21,11 +21,6 @@ namespace {
 /// A touch that ends this far (points) from where it began scrolled the list.
 constexpr float kTapDistance = 10;
 
-std::string familyKey(const char* fmt, int n) {
-    char key[32];
-    std::snprintf(key, sizeof key, fmt, n);
-    return key;
-}
 }  // namespace
 
 void Shop_Screen::onTouchBegan(const std::vector<eng::Touch*>& touches) {
@@ -96,7 +91,7 @@ void Shop_Screen::planeTapped(int n) {
         coinLabel_->setString(std::to_string(Coin_Total));
         planes_[n]->getChildByTag(kPriceCoinTag)->setVisible(false);
         priceLabels_[n]->setVisible(false);
-        prefs::storeBool(familyKey(keys::Plane_Shop_fmt, n).c_str(), true);
+        prefs::storeBool(eng::textnum::numbered(keys::Plane_Shop_fmt, n).c_str(), true);
     }
     choosePlane(n);
 }
@@ -105,7 +100,7 @@ void Shop_Screen::choosePlane(int n) {
     const int g = shop::groupOf(n);
     Shop_Hint_Int[g] = n;
     markers_[g]->setPosition(slots_[n]);
-    prefs::storeInt(familyKey(keys::Plane_fmt, g).c_str(), n);
+    prefs::storeInt(eng::textnum::numbered(keys::Plane_fmt, g).c_str(), n);
     planes_[n]->runAction(ui::pressEffect(layout::rx(), layout::ry()));
 }
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <cstdio>
 
 #include "base/Log.h"
 #include "base/TextNumber.h"
@@ -13,12 +12,6 @@
 namespace play {
 
 namespace {
-
-std::string keyWithNumber(const char* fmt, int n) {
-    char buf[48];
-    std::snprintf(buf, sizeof buf, fmt, n);
-    return buf;
-}
 
 /// Reads numbers of one level, logging each problem once with where it was met.
 class EntryReader {
@@ -131,7 +124,7 @@ LevelData fallbackLevel() {
 }
 
 LevelStatus readLevel(const eng::PlistValue& file, int level, LevelData& out) {
-    const std::string entryKey = keyWithNumber("Level_info_%d", level);
+    const std::string entryKey = eng::textnum::numbered("Level_info_%d", level);
     const eng::PlistValue& entry = file[entryKey];
     if (!entry.isDict()) {
         ENG_LOG("level %d: the level file has no entry \"%s\"; playing a stand-in field", level, entryKey.c_str());
@@ -156,7 +149,7 @@ LevelStatus readLevel(const eng::PlistValue& file, int level, LevelData& out) {
     }
     out.objects.reserve(size_t(n));
     for (int i = 1; i <= n; ++i) {
-        const std::string key = keyWithNumber("Obj_%d", i);
+        const std::string key = eng::textnum::numbered("Obj_%d", i);
         const eng::PlistValue& o = objects[key];
         if (!o.isDict()) {
             rd.problem("Object", "no entry \"" + key + "\"; skipped");
@@ -179,8 +172,8 @@ LevelStatus readLevel(const eng::PlistValue& file, int level, LevelData& out) {
     }
 
     for (int r = 1; r <= out.runwayCount; ++r) {
-        const std::string roadKey = keyWithNumber("Road_pos_%d", r);
-        const std::string hintKey = keyWithNumber("Hint_pos_%d", r);
+        const std::string roadKey = eng::textnum::numbered("Road_pos_%d", r);
+        const std::string hintKey = eng::textnum::numbered("Hint_pos_%d", r);
         const eng::PlistValue& road = rd.dict(entry, roadKey, "");
         const eng::PlistValue& hint = rd.dict(entry, hintKey, "");
         RunwayPlacement& p = out.runways[r];

@@ -1,10 +1,10 @@
 // Planes entering the field: creation, entry point, the heading back from outside the screen,
 // the helicopter rotor and the waves of the spawner.
-#include <cstdio>
 
 #include "action/Action.h"
 #include "base/Log.h"
 #include "base/Random.h"
+#include "base/TextNumber.h"
 #include "gameplay/Play_area.h"
 #include "gameplay/PlayRules.h"
 #include "scene/Sprite.h"
@@ -14,12 +14,6 @@
 using namespace eng;
 
 namespace {
-
-std::string numbered(const char* fmt, int n) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, fmt, n);
-    return buf;
-}
 
 void startSpawner(Play_area* area, const play::SpawnTimer& t) {
     area->schedule("Plane_Create", [area](float dt) { area->Plane_Create(dt); }, t.interval, t.repeat);
@@ -40,14 +34,14 @@ void Play_area::Plane_Create(float) {
     planes[n].path.reserve(kPathCapacity);
 
     const int model = Shop_Hint_Int[k];
-    auto* plane = Sprite::create(numbered("Use_Plane_%d.png", model));
+    auto* plane = Sprite::create(eng::textnum::numbered("Use_Plane_%d.png", model));
     plane->setScale(rx, ry);
     planes[n].sprite = plane;
     Plane_Start_Pos(n);
     plane->setTag(k);
     gameLayer->addChild(plane, 2, k);
 
-    auto* shadow = Sprite::create(numbered("Use_Plane_Sadow_%d.png", model));
+    auto* shadow = Sprite::create(eng::textnum::numbered("Use_Plane_Sadow_%d.png", model));
     shadow->setScale(rx, ry);
     shadow->setPosition(54 * rx, 25 * ry);
     plane->addChild(shadow, -1, kTagShadow);

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "action/Action.h"
 #include "app/Director.h"
+#include "base/TextNumber.h"
 #include "gameplay/Play_area.h"
 #include "scene/Label.h"
 #include "scene/ParticleSystem.h"
@@ -282,9 +282,7 @@ void Play_guidance::updateMarkers(float dt) {
         }
         const int k = plane->tag();
         if (!marker) {
-            char image[32];
-            std::snprintf(image, sizeof image, "Arrival_Marker_%d.png", std::clamp(k, 1, 3));
-            marker = Sprite::create(image);
+            marker = Sprite::create(eng::textnum::numbered("Arrival_Marker_%d.png", std::clamp(k, 1, 3)));
             marker->setName("Arrival_Marker");
             addChild(marker, 0);
         }

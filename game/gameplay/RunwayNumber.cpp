@@ -1,17 +1,15 @@
 #include "gameplay/RunwayNumber.h"
 
 #include <algorithm>
-#include <cstdio>
 
+#include "base/TextNumber.h"
 #include "scene/Sprite.h"
 
 namespace play {
 
 void addUprightRunwayNumber(eng::Sprite* runway, int slot) {
     if (!runway || (slot != 1 && slot != 3)) return;
-    char image[32];
-    std::snprintf(image, sizeof image, "Runway_Digit_%d.png", slot);
-    auto* digit = eng::Sprite::create(image);
+    auto* digit = eng::Sprite::create(eng::textnum::numbered("Runway_Digit_%d.png", slot));
     digit->setName("Runway_Number");
     const eng::Size s = runway->contentSize();
     // The art's number is 34 high on the runway's 72 % wide strip, smaller where that is narrow.

@@ -1,7 +1,6 @@
 #include "launch/AppDelegate.h"
 
 #include <charconv>
-#include <cstdio>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -12,6 +11,7 @@
 #include "audio/Audio.h"
 #include "base/Log.h"
 #include "base/Saturating.h"
+#include "base/TextNumber.h"
 #include "launch/SceneTable.h"
 #include "platform/CommanBridge.h"
 #include "scene/Scene.h"
@@ -33,13 +33,6 @@ constexpr float kOnVolume = 0.6f;
 constexpr int kBackgroundDiskWaitMs = 2000;
 
 eng::PreferenceStore& store() { return eng::PreferenceStore::instance(); }
-
-
-std::string familyKey(const char* fmt, int n) {
-    char key[64];
-    std::snprintf(key, sizeof key, fmt, n);
-    return key;
-}
 
 /// A stored countdown value: decimal text; absent, empty or anything else counts as 0.
 int64_t storedMs(const char* key) {
@@ -93,8 +86,8 @@ void seedFirstLaunch() {
         {keys::isSpinEnable, true},
     };
     const int starter[3] = {1, 7, 13};
-    for (int g = 1; g <= 3; ++g) first.emplace_back(familyKey(keys::Plane_fmt, g), starter[g - 1]);
-    for (int i = 1; i <= 18; ++i) first.emplace_back(familyKey(keys::Plane_Shop_fmt, i), i == 1 || i == 7 || i == 13);
+    for (int g = 1; g <= 3; ++g) first.emplace_back(eng::textnum::numbered(keys::Plane_fmt, g), starter[g - 1]);
+    for (int i = 1; i <= 18; ++i) first.emplace_back(eng::textnum::numbered(keys::Plane_Shop_fmt, i), i == 1 || i == 7 || i == 13);
 
     const bool partial = store().getBool(keys::isGameLaunchFirstTime);
     std::string added;
@@ -147,7 +140,7 @@ void restoreProgress() {
 
 void restoreChosenPlanes() {
     for (int g = 1; g <= 3; ++g) {
-        int model = store().getInt(familyKey(keys::Plane_fmt, g).c_str());
+        int model = store().getInt(eng::textnum::numbered(keys::Plane_fmt, g).c_str());
         int first = (g - 1) * 6 + 1;
         if (model < first || model > first + 5) {
             ENG_LOG("stored plane %d for group %d is not a model of the group: using model %d", model, g, first);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <climits>
-#include <cstdio>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -11,6 +10,7 @@
 #include "World.h"
 #include "app/Director.h"
 #include "base/Log.h"
+#include "base/TextNumber.h"
 #include "platform/PlatformSettings.h"
 #include "shell/GameState.h"
 #include "shell/PrefKeys.h"
@@ -46,14 +46,8 @@ Order rewarded() {
             {"UNITY", "APPLOVIN"}};
 }
 
-std::string nameKey(const char* format, int position) {
-    char key[64];
-    std::snprintf(key, sizeof key, format, position);
-    return key;
-}
-
 void storeNames(const Order& o) {
-    for (size_t i = 0; i < o.list.size(); ++i) prefs::storeString(nameKey(o.nameFormat, int(i) + 1), o.list[i]);
+    for (size_t i = 0; i < o.list.size(); ++i) prefs::storeString(eng::textnum::numbered(o.nameFormat, int(i) + 1), o.list[i]);
 }
 
 void loadOrder(const Order& o) {
@@ -70,7 +64,7 @@ void loadOrder(const Order& o) {
         ENG_LOG("stored %s ad order claims %d entries; reading the first %d", o.label, counter, kMaxOrderLength);
         counter = kMaxOrderLength;
     }
-    for (int i = 1; i <= counter; ++i) o.list.push_back(store.getString(nameKey(o.nameFormat, i)));
+    for (int i = 1; i <= counter; ++i) o.list.push_back(store.getString(eng::textnum::numbered(o.nameFormat, i)));
 }
 
 void logOrder(const std::vector<std::string>& list, const char* format) {

@@ -1,7 +1,5 @@
 #include "screens/Main_Scrren.h"
 
-#include <cstdio>
-
 #include "action/Action.h"
 #include "app/Director.h"
 #include "app/Events.h"
@@ -9,6 +7,7 @@
 #include "base/Log.h"
 #include "base/Random.h"
 #include "base/Saturating.h"
+#include "base/TextNumber.h"
 #include "economy/Daily_Coin.h"
 #include "economy/Shop_Screen.h"
 #include "platform/CommanBridge.h"
@@ -25,7 +24,6 @@
 #include "shell/Store.h"
 #include "shell/Ui.h"
 #include "storage/PreferenceStore.h"
-
 
 using eng::Vec2;
 
@@ -186,9 +184,7 @@ void Main_Scrren::turnWheel() {
 void Main_Scrren::Plane_Effect(float) {
     const int n = eng::Random::range(1, 2);
     const int route = eng::Random::range(1, 4);
-    char name[64];
-    std::snprintf(name, sizeof name, "Main_Screen_Plane_%d.png", n);
-    auto* plane = eng::Sprite::create(name);
+    auto* plane = eng::Sprite::create(eng::textnum::numbered("Main_Screen_Plane_%d.png", n));
     plane->setScale(layout::scale());
     addChild(plane, 5);
 

@@ -1,6 +1,8 @@
 #include "shell/Ui.h"
 
+#include "scene/Scene.h"
 #include "scene/Sprite.h"
+#include "shell/GameState.h"
 #include "shell/Layout.h"
 
 namespace ui {
@@ -18,6 +20,26 @@ eng::ActionPtr squashEffect() {
     const float rx = layout::rx(), ry = layout::ry();
     return eng::sequence(eng::scaleTo(0.1f, 0.9f * rx, ry), eng::scaleTo(0.1f, rx, 0.9f * ry),
                          eng::scaleTo(0.1f, layout::scale()));
+}
+
+PopupFrame addPopupFrame(eng::Node* screen, const std::string& boardImage, eng::Vec2 panelAt) {
+    // Above the field, the HUD and the bursts; below the banner's room.
+    constexpr int kPopupZ = 250;
+    const float s = layout::scale();
+    PopupFrame f;
+    f.shade = eng::ColorLayer::create({0, 0, 0, 170});
+    f.shade->setPosition(0, 0);
+    f.shade->setScale(s * BackgroundScale);
+    screen->addChild(f.shade, kPopupZ);
+    f.panel = eng::Layer::create();
+    f.panel->setPosition(panelAt);
+    f.panel->setScale(0);
+    screen->addChild(f.panel, kPopupZ);
+    f.board = eng::Sprite::create(boardImage);
+    f.board->setPosition(layout::gridPoint(320, 568));
+    f.board->setScale(s);
+    f.panel->addChild(f.board);
+    return f;
 }
 
 eng::Sprite* addBannerPlaceholder(eng::Node* screen) {

@@ -1,8 +1,10 @@
 #pragma once
 // Touch feedback and fixtures every screen, popup and the play area share.
+#include <string>
+
 #include "action/Action.h"
 
-namespace eng { class Node; class Sprite; }
+namespace eng { class ColorLayer; class Layer; class Node; class Sprite; }
 
 namespace ui {
 
@@ -14,6 +16,16 @@ eng::ActionPtr pressEffect();
 eng::ActionPtr squashEffect();
 /// The banner's room: "Ad_Size.png" hung just below the bottom edge of the screen.
 eng::Sprite* addBannerPlaceholder(eng::Node* screen);
+/// What every popup stands on: a shade dimming the whole screen under it, and a panel holding the
+/// popup's board at the middle of the game area.
+struct PopupFrame {
+    eng::ColorLayer* shade = nullptr;
+    eng::Layer* panel = nullptr;
+    eng::Sprite* board = nullptr;
+};
+/// Adds the shade and the panel to `screen` above everything else; the panel starts at scale 0
+/// for the popup's own way of growing in.
+PopupFrame addPopupFrame(eng::Node* screen, const std::string& boardImage, eng::Vec2 panelAt);
 /// A touch's world point in the node's own coordinates.
 eng::Vec2 touchInNode(const eng::Node* node, eng::Vec2 world);
 

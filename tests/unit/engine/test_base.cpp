@@ -94,6 +94,17 @@ TEST(WallClock, FollowsTheSourceItIsGiven) {
     EXPECT_GT(eng::WallClock::nowMs(), 1700000000000);
 }
 
+TEST(TextNumber, PutsANumberIntoAPattern) {
+    using eng::textnum::numbered;
+    EXPECT_EQ(numbered("View_%d_Bg.png", 7), "View_7_Bg.png");
+    EXPECT_EQ(numbered("TOTAL BONUS        +%.2d", 5), "TOTAL BONUS        +05");
+    EXPECT_EQ(numbered("%.2d", -2147483647 - 1), "-2147483648");
+    EXPECT_EQ(numbered("no number", 3), "no number");
+    // Longer than the short buffer most names fit in: nothing is cut.
+    const std::string longPattern = std::string(300, 'x') + "%d";
+    EXPECT_EQ(numbered(longPattern.c_str(), 42), std::string(300, 'x') + "42");
+}
+
 TEST(TextNumber, ReadsLeadingNumbersAsCDoes) {
     using namespace eng::textnum;
     struct IntCase {
