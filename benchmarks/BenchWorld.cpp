@@ -217,7 +217,7 @@ BusyField buildBusyField(int level, size_t pathPoints) {
     area->Coin_Create();
     // A few frames so every plane is on its first leg and the warnings are up.
     runner.frames(3);
-    if (area->resultPopupOpen) fail("the busy field crashed");
+    if (area->resultPopup.open) fail("the busy field crashed");
     return field;
 }
 

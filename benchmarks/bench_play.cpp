@@ -78,7 +78,7 @@ void playFrames(benchmark::State& state, FramePart part) {
         samples.push_back(float(s * 1e6));
         quads = device.quads();
         batches = device.batches();
-        if (--left == 0 && field.area->resultPopupOpen) {
+        if (--left == 0 && field.area->resultPopup.open) {
             state.SkipWithError("the busy field crashed: the measure would be of a frozen field");
             break;
         }

@@ -1,10 +1,9 @@
 // Building a level: field, objects, runways with their hints and guide dots, HUD, pen, bursts
 // and the timers that bring planes, clouds and coins.
 #include "gameplay/Play_area.h"
+#include "base/TextNumber.h"
 #include "gameplay/Play_guidance.h"
 #include "gameplay/RunwayNumber.h"
-
-#include <cstdio>
 
 #include "action/Action.h"
 #include "app/Director.h"
@@ -17,16 +16,6 @@
 #include "shell/Ui.h"
 
 using namespace eng;
-
-namespace {
-
-std::string numbered(const char* fmt, int n) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, fmt, n);
-    return buf;
-}
-
-}  // namespace
 
 Scene* Play_area::createScene() {
     auto* scene = Scene::create();
@@ -78,12 +67,10 @@ bool Play_area::init() {
 
     const float rx = layout::rx(), ry = layout::ry();
     // 14. Level and counter labels.
-    levelLabel = Label::createWithTTF(numbered("AIRPORT  %d", Which_Level), "Fredoka One.ttf", 40);
+    levelLabel = Label::createWithTTF(eng::textnum::numbered("AIRPORT  %d", Which_Level), "Fredoka One.ttf", 40);
     levelLabel->setPosition(315 * rx, GameLayerPositionY + 1035 * ry - LongdeviceScaleYDiff);
     gameLayer->addChild(levelLabel);
-    char counter[32];
-    std::snprintf(counter, sizeof counter, "%d / %d", landedCount, planeTotal);
-    counterLabel = Label::createWithTTF(counter, "Fredoka One.ttf", 40);
+    counterLabel = Label::createWithTTF(counterText(), "Fredoka One.ttf", 40);
     counterLabel->setPosition(295 * rx, GameLayerPositionY + 975 * ry - LongdeviceScaleYDiff);
     gameLayer->addChild(counterLabel);
 
@@ -106,8 +93,8 @@ bool Play_area::init() {
     scheduleOnce("Plane_Create", [this](float dt) { Plane_Create(dt); }, 1.0f);
 
     // 17. Pause state.
-    pauseAdCounter = 2;
-    pausePopupOpen = false;
+    pausePopup.adCounter = 2;
+    pausePopup.open = false;
 
     // 18. Banner placeholder below the bottom edge.
     ui::addBannerPlaceholder(this);
@@ -115,6 +102,10 @@ bool Play_area::init() {
     Play_guidance::attach(this);
     prepareResult();
     return true;
+}
+
+std::string Play_area::counterText() const {
+    return std::to_string(landedCount) + " / " + std::to_string(planeTotal);
 }
 
 void Play_area::extendFieldIntoBands() {
@@ -151,7 +142,7 @@ void Play_area::buildField(const play::LevelData& level) {
     addChild(gameLayer, 0);
 
     // 5. Background.
-    background = Sprite::create(numbered("View_%d_Bg.png", backgroundNumber));
+    background = Sprite::create(eng::textnum::numbered("View_%d_Bg.png", backgroundNumber));
     background->setScale(rx, ry);
     background->setPosition(320 * rx, 568 * ry);
     gameLayer->addChild(background, 0);
@@ -174,7 +165,7 @@ void Play_area::buildField(const play::LevelData& level) {
     coinIcon->setScale(rx, ry);
     coinIcon->setPosition(GameLayerPositionX + 538 * rx, GameLayerPositionY + 1085 * ry - LongdeviceScaleYDiff);
     gameLayer->addChild(coinIcon);
-    coinLabel = Label::createWithTTF(numbered("%d", Coin_Total), "Fredoka One.ttf", 35);
+    coinLabel = Label::createWithTTF(eng::textnum::numbered("%d", Coin_Total), "Fredoka One.ttf", 35);
     coinLabel->setPosition(GameLayerPositionX + 599 * rx, GameLayerPositionY + 1085 * ry - LongdeviceScaleYDiff);
     gameLayer->addChild(coinLabel);
 
@@ -217,17 +208,17 @@ void Play_area::buildField(const play::LevelData& level) {
 
     // Kind-2 planes (helicopters) turn their rotor with the model chosen for group 2.
     const int model = Shop_Hint_Int[2];
-    planeFrames = {numbered("Use_Plane_%d.png", model), numbered("Use_Plane_%d_1.png", model),
-                   numbered("Use_Plane_%d_2.png", model)};
-    shadowFrames = {numbered("Use_Plane_Sadow_%d.png", model), numbered("Use_Plane_Sadow_%d_1.png", model),
-                    numbered("Use_Plane_Sadow_%d_2.png", model)};
+    planeFrames = {eng::textnum::numbered("Use_Plane_%d.png", model), eng::textnum::numbered("Use_Plane_%d_1.png", model),
+                   eng::textnum::numbered("Use_Plane_%d_2.png", model)};
+    shadowFrames = {eng::textnum::numbered("Use_Plane_Sadow_%d.png", model), eng::textnum::numbered("Use_Plane_Sadow_%d_1.png", model),
+                    eng::textnum::numbered("Use_Plane_Sadow_%d_2.png", model)};
 }
 
 void Play_area::buildRunway(int r, const play::RunwayPlacement& p) {
     const float rx = layout::rx(), ry = layout::ry(), s = layout::scale();
     const bool small = backgroundNumber == 4 || backgroundNumber == 8;
 
-    auto* runway = Sprite::create(numbered(backgroundNumber == 7 ? "ROAD_%d_1.png" : "ROAD_%d.png", r));
+    auto* runway = Sprite::create(eng::textnum::numbered(backgroundNumber == 7 ? "ROAD_%d_1.png" : "ROAD_%d.png", r));
     runway->setScale(small ? s : 1.5f * s);
     runway->setRotation(p.roadRotation);
     runway->setPosition(p.roadPos.x * rx, p.roadPos.y * ry);
@@ -238,7 +229,7 @@ void Play_area::buildRunway(int r, const play::RunwayPlacement& p) {
     hintRest[r] = {p.hintRest.x * rx, p.hintRest.y * ry};
     hintGlide[r] = {p.hintGlide.x * rx, p.hintGlide.y * ry};
 
-    auto* hint = Sprite::create(numbered("Road_Hint_%d.png", r));
+    auto* hint = Sprite::create(eng::textnum::numbered("Road_Hint_%d.png", r));
     if (small) hint->setScale(0.6f * rx, 0.6f * ry); else hint->setScale(rx, ry);
     hint->setRotation(p.hintRotation);
     hint->setPosition(hintRest[r]);

@@ -8,7 +8,10 @@
 #include "app/Events.h"
 #include "base/Color.h"
 #include "base/Geometry.h"
+#include "gameplay/ContinuePopup.h"
 #include "gameplay/LevelData.h"
+#include "gameplay/PausePopup.h"
+#include "gameplay/ResultPopup.h"
 #include "scene/Scene.h"
 #include "storage/PropertyList.h"
 
@@ -106,6 +109,8 @@ private:
     void crash(int i);
     void giveAutomaticPath(int i, eng::Sprite* plane);
     void flashWarning(eng::Sprite* marker);
+    /// The HUD's "landed / total".
+    std::string counterText() const;
     eng::Vec2 lastTouchWorld(const std::vector<eng::Touch*>& touches) const;
 
 public:
@@ -128,7 +133,6 @@ public:
     int runwayCount = 0;
     int backgroundNumber = 0;
     int guideDotCount[kRunwaySlots] = {};
-    int pauseAdCounter = 0;
     int landedCount = 0;
     int spawnedCount = 0;
     int coinsCollected = 0;
@@ -146,71 +150,36 @@ public:
     eng::Sprite* pen = nullptr;
 
     // ==== result, pause, continue popups ====================================================
-    // Opened by the level's end, the pause button and the failed result; the code that runs them
-    // lives in Play_area_Result.cpp and Play_area_Pause.cpp.
-    void View_Complate(int result);
+    // Each popup is its own class (PausePopup, ResultPopup, ContinuePopup); play opens them here.
+    void View_Complate(int result) { resultPopup.toggle(result); }
+    void Pause_Popup_Create() { pausePopup.toggle(); }
+    void Video_Popup_Create() { continuePopup.show(); }
+    void showRewardAd(float = 0) { continuePopup.showRewardAd(); }
+    void checkIsAdLoad(float = 0) { continuePopup.checkIsAdLoad(); }
     /// Lays out and rasterises the result popup's fixed texts while the level loads.
-    void prepareResult();
+    void prepareResult() { resultPopup.prepare(); }
+    /// Leaves the scene 0.7 s after a button's click: 1 for the loading screen, 2 to play on.
+    void leaveAfterClick(int selector);
     void next_View(float dt = 0);
-    void Pause_Popup_Create();
     void pauseNodeAndDescendants(eng::Node* node);
     void resumeNodeAndDescendants(eng::Node* node);
-    void Video_Popup_Create();
-    void showRewardAd(float dt = 0);
-    void checkIsAdLoad(float dt = 0);
     void setToucheOff(float t);
     void setTouche(float dt = 0);
+    void shareScreenshot();
     void afterCaptured(bool succeeded, const std::string& path);
     void onKeyReleased(eng::KeyCode key);
     /// A touch began while `isPoppupOpen` is set (scene point: Play_area's node space).
     void onPopupTouch(eng::Vec2 scenePoint);
     /// A touch began on the pause button while no popup is open.
     void onPauseButton();
-
-    eng::ColorLayer* pauseShade = nullptr;
-    eng::Layer* pausePanel = nullptr;
-    bool pausePopupOpen = false;
-    eng::Sprite* pauseBoard = nullptr;
-    eng::Sprite* pauseButtons[5] = {};  ///< 1-based
-    eng::Sprite* pauseBadge = nullptr;
-
-    eng::ColorLayer* resultShade = nullptr;
-    eng::Layer* resultPanel = nullptr;
-    bool resultPopupOpen = false;
-    eng::Sprite* resultBoard = nullptr;
-    eng::Sprite* resultButtons[6] = {};  ///< 1-based
-    eng::Label* resultLabels[6] = {};
-    eng::Sprite* resultLines[2] = {};
-
-    eng::ColorLayer* videoShade = nullptr;
-    eng::Layer* videoPanel = nullptr;
-    eng::Sprite* videoBoard = nullptr;
-    eng::Sprite* videoCloseButton = nullptr;
-    eng::Sprite* videoWatchButton = nullptr;
-    bool videoPopupOpen = false;
-
-    eng::Sprite* resultBadge = nullptr;
-
-    /// Score lines of a result: the level bonus and the total bonus for `landed` planes down.
-    static int levelBonus(bool completed, int landed);
-    static int totalBonus(bool completed, int landed);
-
-private:
     /// Which_Level + 1 as the next level of the route; finishing the route turns on free choice.
     void advanceProgression();
     /// Which_Level + 1 as the level last reached in free-choice mode.
     void advanceFreeChoice();
-    /// "Poup_Rounded.png" in a panel with the level number centred in it.
-    eng::Label* addBadge(eng::Node* panel, eng::Vec2 at, float smallFont, float largeFont, eng::Sprite** badgeOut);
-    void closePausePopupAtOnce();
-    void closeVideoPopup();
-    void onResultTouch(eng::Vec2 world);
-    void onPauseTouch(eng::Vec2 world);
-    void onVideoTouch(eng::Vec2 world);
-    void shareScreenshot();
 
-public:
-    // ==== end of the popups ==================================================================
+    PausePopup pausePopup{*this};
+    ResultPopup resultPopup{*this};
+    ContinuePopup continuePopup{*this};
 
     eng::KeyListener* keyListener = nullptr;
 

@@ -1,6 +1,5 @@
 // A plane flying its path leg by leg, the start of its landing and the landing itself.
 #include <algorithm>
-#include <cstdio>
 
 #include "action/Action.h"
 #include "audio/Audio.h"
@@ -94,8 +93,6 @@ void Play_area::landPlane(int n, Sprite* plane) {
         Spawn_Wave_Step(landedCount);
     }
 
-    char text[32];
-    std::snprintf(text, sizeof text, "%d / %d", landedCount, planeTotal);
-    counterLabel->setString(text);
+    counterLabel->setString(counterText());
     if (auto* guidance = Play_guidance::of(this)) guidance->onLanding(n, plane->tag());
 }

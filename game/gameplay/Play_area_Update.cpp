@@ -2,7 +2,6 @@
 // proximity warning, crashes, and automatic paths for planes nobody steers.
 #include <algorithm>
 #include <array>
-#include <cstdio>
 
 #include "action/Action.h"
 #include "app/Director.h"
@@ -105,7 +104,7 @@ void Play_area::giveAutomaticPath(int i, Sprite* plane) {
 void Play_area::update(float) {
     // A pause holds the whole field: no plane moves, so nothing may warn, crash or be given a
     // new course until play resumes exactly where it stood.
-    if (pausePopupOpen) return;
+    if (pausePopup.open) return;
     crashedThisFrame_ = false;
     const int last = std::min(planeTotal, kPlaneSlots - 1);
     const float rx = layout::rx(), ry = layout::ry();
@@ -158,11 +157,7 @@ void Play_area::update(float) {
             coinFront->setRotation(0);
             coinBack->removeFromParent();
             Label* label = coinLabel;
-            coinFront->runAction(sequence(moveTo(0.5f, coinIcon->position()), callFunc([label] {
-                                              char text[24];
-                                              std::snprintf(text, sizeof text, "%d", Coin_Total);
-                                              label->setString(text);
-                                          }),
+            coinFront->runAction(sequence(moveTo(0.5f, coinIcon->position()), callFunc([label] { label->setString(std::to_string(Coin_Total)); }),
                                           removeSelf()));
             coinFront = gameLayer->getChildByTag(kTagCoinFront);
             coinBack = gameLayer->getChildByTag(kTagCoinBack);
@@ -189,7 +184,7 @@ void Play_area::update(float) {
                 mi->setVisible(false);
                 mj->setVisible(false);
             }
-            if (!resultPopupOpen && !crashedThisFrame_ && mi->isVisible() && mj->isVisible() &&
+            if (!resultPopup.open && !crashedThisFrame_ && mi->isVisible() && mj->isVisible() &&
                 crashBox[size_t(i)].intersects(crashBox[size_t(j)])) {
                 crash(i);
                 break;
@@ -217,7 +212,7 @@ void Play_area::update(float) {
 }
 
 void Play_area::Cloud_Create(float) {
-    if (pausePopupOpen || resultPopupOpen) return;
+    if (pausePopup.open || resultPopup.open) return;
     const float rx = layout::rx(), ry = layout::ry();
     const int a = Random::range(1, 2);
     const float from = a == 1 ? -300.f : 900.f, to = a == 1 ? 900.f : -300.f;
@@ -230,7 +225,7 @@ void Play_area::Cloud_Create(float) {
 }
 
 void Play_area::Coin_Create(float) {
-    if (pausePopupOpen || resultPopupOpen) return;
+    if (pausePopup.open || resultPopup.open) return;
     const float rx = layout::rx(), ry = layout::ry();
     const int x = Random::range(150, 500);
     const int y = Random::range(150, 900);

@@ -623,7 +623,7 @@ LevelOutcome Pilot::play(Play_area* area, int level) {
     }
 
     const double begin = now_;
-    while (!area->resultPopupOpen) {
+    while (!area->resultPopup.open) {
         if (now_ - begin > settings_.timeLimit) {
             outcome_.timedOut = true;
             if (!stroke_.empty()) {
@@ -659,8 +659,8 @@ LevelOutcome Pilot::play(Play_area* area, int level) {
     }
     outcome_.seconds = now_ - begin;
     outcome_.landed = area->landedCount;
-    const bool completed = area->resultLabels[0] && area->resultLabels[0]->string() == "COMPLETED";
-    outcome_.won = area->resultPopupOpen && completed;
+    const bool completed = area->resultPopup.labels[0] && area->resultPopup.labels[0]->string() == "COMPLETED";
+    outcome_.won = area->resultPopup.open && completed;
     if (outcome_.timedOut) {
         outcome_.note = "not finished in " + std::to_string(int(settings_.timeLimit)) + " s";
     } else if (!outcome_.won) {

@@ -76,7 +76,7 @@ TEST(PlayAreaAllocations, TheFramePassOverThirtyPlanesAllocatesNothing) {
     for (int i = 0; i < 100; ++i) area->update(1.0f / 60);
     counting = false;
     EXPECT_EQ(allocations.load(), 0);
-    EXPECT_FALSE(area->resultPopupOpen);
+    EXPECT_FALSE(area->resultPopup.open);
 
     d.reset();
     d.tick(0);

@@ -281,7 +281,7 @@ TEST_F(PlayAreaTest, DrawingOntoTheRunwayTargetLocksThePlaneAndItLands) {
     EXPECT_EQ(loggedCount("View_Complate(1)"), 0);
     frames(1);
     EXPECT_EQ(loggedCount("View_Complate(1)"), 1) << "the completed result 1 s after the last landing";
-    EXPECT_TRUE(area->resultPopupOpen);
+    EXPECT_TRUE(area->resultPopup.open);
 }
 
 TEST_F(PlayAreaTest, TapTurnsThePlaneAndLeavesNoPathAndALockedPlaneCanBeTakenBack) {
@@ -348,7 +348,7 @@ TEST_F(PlayAreaTest, TwoPlanesTooCloseInsideTheFieldCrashAndFreezeIt) {
     frames(1);  // markers shown: the crash boxes meet
     EXPECT_TRUE(area->planes[1].warning->isVisible());
     EXPECT_EQ(loggedCount("View_Complate(2)"), 1);
-    EXPECT_TRUE(area->resultPopupOpen);
+    EXPECT_TRUE(area->resultPopup.open);
     EXPECT_TRUE(area->crashBurst->isActive());
     EXPECT_TRUE(area->gameLayer->isPaused());
     EXPECT_TRUE(area->planes[1].sprite->isPaused());

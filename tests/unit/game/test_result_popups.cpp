@@ -23,10 +23,10 @@ protected:
     }
     /// Skip, then watch: the rewarded video is asked for half a second later.
     void askForVideo() {
-        tap(centre(area->resultButtons[5]));
-        ASSERT_TRUE(area->videoPopupOpen);
+        tap(centre(area->resultPopup.buttons[5]));
+        ASSERT_TRUE(area->continuePopup.open);
         seconds(0.6);
-        tap(centre(area->videoWatchButton));
+        tap(centre(area->continuePopup.watchButton));
         seconds(0.6);
     }
 };
@@ -40,27 +40,27 @@ TEST_F(ResultPopupsTest, AFailedVideoLeavesTheFailedResultWorking) {
     EXPECT_EQ(AdNetwork::getInstance()->rewardAdResult, 2);
     EXPECT_EQ(store().getInt(REWARD_AD), 0);
     EXPECT_EQ(Which_Level, 4) << "nothing paid";
-    EXPECT_TRUE(area->resultPopupOpen);
-    EXPECT_FALSE(area->videoPopupOpen);
+    EXPECT_TRUE(area->resultPopup.open);
+    EXPECT_FALSE(area->continuePopup.open);
     EXPECT_TRUE(isPoppupOpen) << "the result popup routes the touches again";
     seconds(1);
 
     // Play behind the result stays closed: the pause button does nothing.
     tap(area->pauseButton->worldPosition());
-    EXPECT_FALSE(area->pausePopupOpen);
+    EXPECT_FALSE(area->pausePopup.open);
     seconds(1.1);
 
     // Another try at the video is offered ...
-    tap(centre(area->resultButtons[5]));
-    EXPECT_TRUE(area->videoPopupOpen);
+    tap(centre(area->resultPopup.buttons[5]));
+    EXPECT_TRUE(area->continuePopup.open);
     seconds(0.6);
-    tap(centre(area->videoCloseButton));
-    EXPECT_FALSE(area->videoPopupOpen);
+    tap(centre(area->continuePopup.closeButton));
+    EXPECT_FALSE(area->continuePopup.open);
     EXPECT_TRUE(isPoppupOpen);
     seconds(1.1);
 
     // ... and retry plays the same level again.
-    tap(centre(area->resultButtons[4]));
+    tap(centre(area->resultPopup.buttons[4]));
     seconds(0.7);
     Play_area* next = runningArea();
     ASSERT_NE(next, nullptr);
@@ -134,9 +134,9 @@ TEST_F(ResultPopupsTest, CompletedResultButtonsLeadOn) {
         start(4);
         landPlanes(1);
         seconds(1.6);
-        ASSERT_TRUE(area->resultPopupOpen);
-        tap(centre(area->resultButtons[c.button]));
-        EXPECT_FALSE(area->resultPopupOpen);
+        ASSERT_TRUE(area->resultPopup.open);
+        tap(centre(area->resultPopup.buttons[c.button]));
+        EXPECT_FALSE(area->resultPopup.open);
         EXPECT_FALSE(isPoppupOpen);
         EXPECT_FALSE(area->touchListener->isEnabled()) << "touch lock";
         frames(41);
@@ -155,9 +155,9 @@ TEST_F(ResultPopupsTest, ShareAsksTheLoadingBarAndKeepsThePopup) {
     start(4);
     landPlanes(1);
     seconds(1.6);
-    tap(centre(area->resultButtons[2]));
+    tap(centre(area->resultPopup.buttons[2]));
     EXPECT_TRUE(isShareRunning);
-    EXPECT_TRUE(area->resultPopupOpen) << "the popup stays";
+    EXPECT_TRUE(area->resultPopup.open) << "the popup stays";
     frames(2);
     auto calls = kits::World::instance().takeCalls();
     EXPECT_TRUE(called(calls, "host.showLoadingBar"));
@@ -186,7 +186,7 @@ TEST_F(ResultPopups, BackDuringPlayLeavesWithoutAResult) {
     seconds(3);
     back();
     EXPECT_EQ(runningClass(), "Loading_Screen");
-    EXPECT_FALSE(area->resultPopupOpen);
+    EXPECT_FALSE(area->resultPopup.open);
     EXPECT_EQ(Total_Score, 0);
     EXPECT_EQ(store().getInt("Total_Score"), 0);
 }
@@ -195,9 +195,9 @@ TEST_F(ResultPopups, BackTwiceWithinASecondActsOnce) {
     start(4);
     seconds(2);
     tap(area->pauseButton->worldPosition());
-    ASSERT_TRUE(area->pausePopupOpen);
+    ASSERT_TRUE(area->pausePopup.open);
     back();
-    EXPECT_FALSE(area->pausePopupOpen) << "the first Back closes the pause popup";
+    EXPECT_FALSE(area->pausePopup.open) << "the first Back closes the pause popup";
     frames(30);
     back();  // would leave the level
     EXPECT_EQ(runningArea(), area);
@@ -211,15 +211,15 @@ TEST_F(ResultPopups, BackWithOnlyTheResultUpDoesNothingAndClosesTheContinuePopup
     area->View_Complate(2);
     seconds(1.1);
     back();
-    EXPECT_TRUE(area->resultPopupOpen);
+    EXPECT_TRUE(area->resultPopup.open);
     EXPECT_EQ(runningArea(), area);
     seconds(1.1);
-    tap(centre(area->resultButtons[5]));
-    ASSERT_TRUE(area->videoPopupOpen);
+    tap(centre(area->resultPopup.buttons[5]));
+    ASSERT_TRUE(area->continuePopup.open);
     back();
-    EXPECT_FALSE(area->videoPopupOpen);
-    EXPECT_EQ(area->videoPanel->scaleX(), 0.0f);
-    EXPECT_TRUE(area->resultPopupOpen);
+    EXPECT_FALSE(area->continuePopup.open);
+    EXPECT_EQ(area->continuePopup.panel->scaleX(), 0.0f);
+    EXPECT_TRUE(area->resultPopup.open);
     EXPECT_TRUE(isPoppupOpen);
 }
 
@@ -239,15 +239,15 @@ TEST_F(ResultPopups, ALevelEndingUnderThePauseShowsItsResult) {
     start(4);
     seconds(2);
     tap(area->pauseButton->worldPosition());
-    ASSERT_TRUE(area->pausePopupOpen);
+    ASSERT_TRUE(area->pausePopup.open);
     area->View_Complate(2);
-    EXPECT_FALSE(area->pausePopupOpen);
-    EXPECT_EQ(area->pausePanel, nullptr);
-    EXPECT_TRUE(area->resultPopupOpen);
+    EXPECT_FALSE(area->pausePopup.open);
+    EXPECT_EQ(area->pausePopup.panel, nullptr);
+    EXPECT_TRUE(area->resultPopup.open);
     EXPECT_TRUE(isPoppupOpen);
     EXPECT_TRUE(area->gameLayer->isPaused()) << "the field stays frozen";
     seconds(1.1);
-    tap(centre(area->resultButtons[4]));
+    tap(centre(area->resultPopup.buttons[4]));
     seconds(0.7);
     EXPECT_NE(runningArea(), area) << "retry works";
 }
