@@ -30,11 +30,7 @@ void PausePopup::toggle() {
         open = false;
         isPoppupOpen = false;
         area_.setToucheOff(1.0f);
-        if (panel) panel->runAction(sequence(delay(0.5f), easeElasticInOut(scaleTo(0.2f, 0.0f), 0.3f)));
-        if (ColorLayer* leaving = shade) {
-            shade = nullptr;
-            leaving->runAction(sequence(delay(0.7f), removeSelf()));
-        }
+        ui::closePopupFrame(panel, shade);
         area_.resumeNodeAndDescendants(area_.gameLayer);
         area_.resumeTimer("Plane_Create");
         return;

@@ -42,6 +42,14 @@ PopupFrame addPopupFrame(eng::Node* screen, const std::string& boardImage, eng::
     return f;
 }
 
+void closePopupFrame(eng::Layer* panel, eng::ColorLayer*& shade) {
+    if (panel) panel->runAction(eng::sequence(eng::delay(0.5f), eng::easeElasticInOut(eng::scaleTo(0.2f, 0.0f), 0.3f)));
+    if (eng::ColorLayer* leaving = shade) {
+        shade = nullptr;
+        leaving->runAction(eng::sequence(eng::delay(0.7f), eng::removeSelf()));
+    }
+}
+
 eng::Sprite* addBannerPlaceholder(eng::Node* screen) {
     auto* s = eng::Sprite::create("Ad_Size.png");
     s->setAnchorPoint({0.5f, 1.0f});

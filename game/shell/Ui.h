@@ -26,6 +26,9 @@ struct PopupFrame {
 /// Adds the shade and the panel to `screen` above everything else; the panel starts at scale 0
 /// for the popup's own way of growing in.
 PopupFrame addPopupFrame(eng::Node* screen, const std::string& boardImage, eng::Vec2 panelAt);
+/// A popup closing: its panel shrinks away after half a second (and is kept for the next
+/// opening), its shade goes a moment later and is let go at once.
+void closePopupFrame(eng::Layer* panel, eng::ColorLayer*& shade);
 /// A touch's world point in the node's own coordinates.
 eng::Vec2 touchInNode(const eng::Node* node, eng::Vec2 world);
 
