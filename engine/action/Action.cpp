@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "action/ActionManager.h"
-#include "app/Director.h"
+#include "scene/ActionManager.h"
+#include "scene/SceneContext.h"
 #include "scene/Node.h"
 
 namespace eng {
@@ -29,7 +29,7 @@ void IntervalAction::step(float dt) {
 }
 
 void InstantAction::step(float dt) {
-    ActionManager::Moment moment(Director::instance().actions(), dt);
+    ActionManager::Moment moment(SceneContext::get().actions, dt);
     update(1);
 }
 

@@ -9,6 +9,11 @@
 
 namespace eng {
 
+Director::Director() : scene_(SceneContext::get()) {
+    // Input goes to the scene on top, and to none while one fades into another.
+    scene_.events.setStage([this]() -> Scene* { return fade_.active ? nullptr : runningScene(); });
+}
+
 Director& Director::instance() {
     static Director* director = new Director();  // lives to the end: nodes use it in destructors
     return *director;
@@ -19,60 +24,44 @@ ContextAttributes& Director::contextAttrs() {
     return attrs;
 }
 
-Texture* Director::whiteTexture() {
-    if (!white_) {
-        Image img;
-        img.width = img.height = 4;
-        img.rgba.assign(4 * 4 * 4, 255);
-        white_ = std::make_shared<Texture>("white", std::move(img));
-    }
-    return white_.get();
-}
-
-void Director::trackTexture(Texture* t, bool alive) {
-    if (alive) { liveTextures_.push_back(t); return; }
-    auto it = std::find(liveTextures_.rbegin(), liveTextures_.rend(), t);
-    if (it != liveTextures_.rend()) liveTextures_.erase(std::next(it).base());
-}
-
 void Director::releaseDevice(RenderDevice* d) {
     if (!d) return;
-    for (Texture* t : liveTextures_) t->forgetDevice(*d);
+    RenderContext::get().forgetDevice(*d);
     if (device_ == d) device_ = nullptr;
     if (offscreen_ == d) offscreen_ = nullptr;
 }
 
 void Director::setFrameSize(Size pixels) {
     frameSize_ = pixels;
-    visible_ = pixels;
+    scene_.visibleSize = pixels;
     design_ = pixels;
 }
 
 void Director::setDesignResolution(Size design, ResolutionPolicy policy) {
     design_ = design;
     float fw = frameSize_.width, fh = frameSize_.height;
-    if (fw <= 0 || fh <= 0) { visible_ = design; return; }
+    if (fw <= 0 || fh <= 0) { scene_.visibleSize = design; return; }
     switch (policy) {
-        case ResolutionPolicy::FixedHeight: visible_ = {fw * design.height / fh, design.height}; break;
-        case ResolutionPolicy::FixedWidth: visible_ = {design.width, fh * design.width / fw}; break;
-        case ResolutionPolicy::ExactFit: visible_ = design; break;
+        case ResolutionPolicy::FixedHeight: scene_.visibleSize = {fw * design.height / fh, design.height}; break;
+        case ResolutionPolicy::FixedWidth: scene_.visibleSize = {design.width, fh * design.width / fw}; break;
+        case ResolutionPolicy::ExactFit: scene_.visibleSize = design; break;
     }
-    design_ = visible_;
+    design_ = scene_.visibleSize;
 }
 
 Vec2 Director::pixelToWorld(float px, float py) const {
-    float sx = frameSize_.width / visible_.width, sy = frameSize_.height / visible_.height;
-    return {px / sx, visible_.height - py / sy};
+    float sx = frameSize_.width / scene_.visibleSize.width, sy = frameSize_.height / scene_.visibleSize.height;
+    return {px / sx, scene_.visibleSize.height - py / sy};
 }
 
 Vec2 Director::worldToPixel(Vec2 w) const {
-    float sx = frameSize_.width / visible_.width, sy = frameSize_.height / visible_.height;
-    return {w.x * sx, (visible_.height - w.y) * sy};
+    float sx = frameSize_.width / scene_.visibleSize.width, sy = frameSize_.height / scene_.visibleSize.height;
+    return {w.x * sx, (scene_.visibleSize.height - w.y) * sy};
 }
 
 Affine Director::worldToPixels(Size pixels) const {
-    float sx = pixels.width / visible_.width, sy = pixels.height / visible_.height;
-    return {sx, 0, 0, -sy, 0, visible_.height * sy};
+    float sx = pixels.width / scene_.visibleSize.width, sy = pixels.height / scene_.visibleSize.height;
+    return {sx, 0, 0, -sy, 0, scene_.visibleSize.height * sy};
 }
 
 void Director::runWithScene(Scene* s) { pending_.push_back({Change::Run, Ref<Scene>(s), 0}); }
@@ -153,12 +142,12 @@ void Director::tick(float dt) {
     // Before this frame's updates: an answer that comes back while the frame that sent its
     // request still runs waits for the next frame, however fast the peer, so runs replay alike.
     HttpClient::instance().pump();
-    scheduler_.beginFrame();
+    scene_.scheduler.beginFrame();
     applyPending();
-    time_ += dt;
-    ++frames_;
-    actions_.update(dt);
-    scheduler_.update(dt);
+    scene_.time += dt;
+    ++RenderContext::get().frame;
+    scene_.actions.update(dt);
+    scene_.scheduler.update(dt);
     if (fade_.active) {
         fade_.elapsed += dt;
         if (fade_.elapsed + 1e-6 >= fade_.duration) {
@@ -181,7 +170,7 @@ void Director::tick(float dt) {
     }
     Object::drainPool();
     // Once a second, after this frame's dead nodes let go of their images.
-    if (frames_ % 60 == 0) textures_.trimUnused();
+    if (frames() % 60 == 0) scene_.textures.trimUnused();
 }
 
 void Director::render(RenderDevice& device) {
@@ -198,7 +187,7 @@ void Director::render(RenderDevice& device) {
     }
     if (scene) scene->visit(queue_, Affine::identity(), 255, Color3B::white());
     if (black > 0) {
-        Vec2 c[4] = {{0, 0}, {visible_.width, 0}, {visible_.width, visible_.height}, {0, visible_.height}};
+        Vec2 c[4] = {{0, 0}, {scene_.visibleSize.width, 0}, {scene_.visibleSize.width, scene_.visibleSize.height}, {0, scene_.visibleSize.height}};
         queue_.addQuad(whiteTexture(), c, 0, 0, 1, 1, {0, 0, 0, uint8_t(std::clamp(black, 0.0f, 1.0f) * 255)});
     }
     device.beginFrame(int(px.width), int(px.height), {0, 0, 0, 255});
@@ -215,12 +204,12 @@ RenderDevice* Director::captureDevice() {
 
 bool Director::renderToPng(const std::string& path) {
     RenderDevice* dev = captureDevice();
-    if (!dev || !imageCodec_) { ENG_LOG("screen capture unavailable: no renderer"); return false; }
+    if (!dev || !imageCodec()) { ENG_LOG("screen capture unavailable: no renderer"); return false; }
     capturing_ = true;
     render(*dev);
     capturing_ = false;
     Image img;
-    if (!dev->readPixels(img) || !imageCodec_->savePng(path, img)) {
+    if (!dev->readPixels(img) || !imageCodec()->savePng(path, img)) {
         ENG_LOG("screen capture to '%s' failed", path.c_str());
         return false;
     }
@@ -249,7 +238,7 @@ void Director::touchPhase(TouchPhase phase, int id, float px, float py) {
         t->location_ = w;
     }
     // Input is not delivered during a fade or while the loop is stopped.
-    if (!fade_.active && loopRunning_) events_.dispatchTouches(phase, {t});
+    if (!fade_.active && loopRunning_) scene_.events.dispatchTouches(phase, {t});
     if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) touches_.erase(id);
 }
 
@@ -260,7 +249,7 @@ void Director::touchCancelled(int id, float px, float py) { touchPhase(TouchPhas
 
 void Director::keyEvent(KeyCode key, bool pressed) {
     FrameStats::Scope timed(stats_, FrameStats::Scope::Event);
-    if (!fade_.active && loopRunning_) events_.dispatchKey(key, pressed);
+    if (!fade_.active && loopRunning_) scene_.events.dispatchKey(key, pressed);
 }
 
 void Director::reset() {

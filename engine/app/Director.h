@@ -5,16 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "action/ActionManager.h"
-#include "app/Events.h"
 #include "app/FrameStats.h"
-#include "app/Scheduler.h"
 #include "base/Geometry.h"
 #include "base/Object.h"
 #include "render/Backend.h"
+#include "render/RenderContext.h"
 #include "render/RenderQueue.h"
 #include "render/TextCache.h"
 #include "render/Texture.h"
+#include "scene/SceneContext.h"
 
 namespace eng {
 
@@ -35,12 +34,13 @@ public:
     static Director& instance();
 
     // Services installed by the backend (not owned).
-    void setImageCodec(ImageCodec* c) { imageCodec_ = c; }
-    ImageCodec* imageCodec() const { return imageCodec_; }
-    void setFonts(FontRasterizer* f) { fonts_ = f; }
-    FontRasterizer* fonts() const { return fonts_; }
-    void setDefaultFontPath(std::string p) { defaultFontPath_ = std::move(p); }
-    const std::string& defaultFontPath() const { return defaultFontPath_; }
+    // Render and scene code reach these through their own contexts, which the Director fills in.
+    void setImageCodec(ImageCodec* c) { RenderContext::get().imageCodec = c; }
+    ImageCodec* imageCodec() const { return RenderContext::get().imageCodec; }
+    void setFonts(FontRasterizer* f) { scene_.fonts = f; }
+    FontRasterizer* fonts() const { return scene_.fonts; }
+    void setDefaultFontPath(std::string p) { scene_.defaultFontPath = std::move(p); }
+    const std::string& defaultFontPath() const { return scene_.defaultFontPath; }
     void setPlatform(Platform* p) { platform_ = p; }
     Platform* platform() const { return platform_; }
     /// Makes an offscreen device on demand (headless screen capture).
@@ -48,16 +48,14 @@ public:
     void setRenderDevice(RenderDevice* d) { device_ = d; }
     /// Call before destroying a device: every texture forgets its handle on it.
     void releaseDevice(RenderDevice* d);
-    /// Textures register themselves so a device can be released safely.
-    void trackTexture(Texture* t, bool alive);
     RenderDevice* renderDevice() const { return device_; }
 
-    Scheduler& scheduler() { return scheduler_; }
-    ActionManager& actions() { return actions_; }
-    EventDispatcher& events() { return events_; }
-    TextureCache& textures() { return textures_; }
-    TextCache& textCache() { return text_; }
-    Texture* whiteTexture();
+    Scheduler& scheduler() { return scene_.scheduler; }
+    ActionManager& actions() { return scene_.actions; }
+    EventDispatcher& events() { return scene_.events; }
+    TextureCache& textures() { return scene_.textures; }
+    TextCache& textCache() { return scene_.text; }
+    Texture* whiteTexture() { return scene_.whiteTexture(); }
 
     // View and resolution.
     bool hasView() const { return !viewName_.empty(); }
@@ -68,9 +66,9 @@ public:
     Size frameSize() const { return frameSize_; }
     void setDesignResolution(Size design, ResolutionPolicy policy);
     Size designResolution() const { return design_; }
-    Size visibleSize() const { return visible_; }
+    Size visibleSize() const { return scene_.visibleSize; }
     Vec2 visibleOrigin() const { return {0, 0}; }
-    Size winSize() const { return visible_; }
+    Size winSize() const { return scene_.visibleSize; }
     void setContentScaleFactor(float f) { contentScale_ = f; }
     float contentScaleFactor() const { return contentScale_; }
     void setAnimationInterval(double seconds) { interval_ = seconds; }
@@ -102,8 +100,8 @@ public:
     /// One frame of simulation: scene changes, actions, updates, timers, network completions.
     void tick(float dt);
     /// Game time elapsed in frames that ran.
-    double time() const { return time_; }
-    uint64_t frames() const { return frames_; }
+    double time() const { return scene_.time; }
+    uint64_t frames() const { return RenderContext::get().frame; }
     /// Draws the current frame into a device.
     void render(RenderDevice& device);
     /// Renders and saves the screen to a PNG; the callback runs in a later frame with success and path.
@@ -126,7 +124,7 @@ public:
     void reset();
 
 private:
-    Director() = default;
+    Director();
     void applyPending();
     void enter(Scene* s);
     void leave(Scene* s, bool cleanup);
@@ -134,21 +132,12 @@ private:
     Affine worldToPixels(Size pixels) const;
     RenderDevice* captureDevice();
 
-    ImageCodec* imageCodec_ = nullptr;
-    FontRasterizer* fonts_ = nullptr;
     Platform* platform_ = nullptr;
     RenderDevice* device_ = nullptr;
     RenderDevice* offscreen_ = nullptr;
     std::function<RenderDevice*()> offscreenFactory_;
-    std::string defaultFontPath_;
 
-    Scheduler scheduler_;
-    ActionManager actions_;
-    EventDispatcher events_;
-    TextureCache textures_;
-    TextCache text_;
-    std::shared_ptr<Texture> white_;
-    std::vector<Texture*> liveTextures_;
+    SceneContext& scene_;
     RenderQueue queue_;
     FrameStats stats_;
     bool capturing_ = false;  // drawing for a capture is not a frame's drawing
@@ -156,7 +145,6 @@ private:
     std::string viewName_;
     Size frameSize_{640, 1136};
     Size design_{640, 1136};
-    Size visible_{640, 1136};
     float contentScale_ = 1;
     double interval_ = 1.0 / 60;
 
@@ -177,8 +165,6 @@ private:
 
     std::map<int, std::unique_ptr<Touch>> touches_;
     bool loopRunning_ = true;
-    double time_ = 0;
-    uint64_t frames_ = 0;
 };
 
 }  // namespace eng

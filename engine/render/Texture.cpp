@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/Director.h"
+#include "render/RenderContext.h"
 #include "base/Log.h"
 #include "storage/FileLookup.h"
 
@@ -16,23 +16,23 @@ namespace eng {
 Texture::Texture(std::string name, std::string path, int width, int height, bool placeholder)
     : name_(std::move(name)), path_(std::move(path)), width_(width), height_(height), placeholder_(placeholder) {
     if (placeholder_) pixels_ = TextureCache::placeholderImage(width, height);
-    Director::instance().trackTexture(this, true);
+    RenderContext::get().track(this, true);
 }
 
 Texture::Texture(std::string name, Image pixels)
     : name_(std::move(name)), width_(pixels.width), height_(pixels.height), pixels_(std::move(pixels)) {
-    Director::instance().trackTexture(this, true);
+    RenderContext::get().track(this, true);
 }
 
 Texture::Texture(std::string name, std::shared_ptr<Texture> page, int x, int y, int w, int h)
     : name_(std::move(name)), page_(std::move(page)), width_(w), height_(h) {
     const float pw = float(page_->width()), ph = float(page_->height());
     uv_ = {float(x) / pw, float(y) / ph, float(x + w) / pw, float(y + h) / ph};
-    Director::instance().trackTexture(this, true);
+    RenderContext::get().track(this, true);
 }
 
 Texture::~Texture() {
-    Director::instance().trackTexture(this, false);
+    RenderContext::get().track(this, false);
     if (device_ && id_) device_->destroyTexture(id_);
 }
 
@@ -57,7 +57,7 @@ size_t Texture::residentBytes() const {
 }
 
 void Texture::markUsed() {
-    lastUsed_ = Director::instance().frames();
+    lastUsed_ = RenderContext::get().frame;
     if (page_) page_->markUsed();
 }
 
@@ -72,14 +72,14 @@ bool Texture::unload() {
 
 TextureId Texture::deviceTexture(RenderDevice& device) {
     if (page_) {
-        lastUsed_ = Director::instance().frames();
+        lastUsed_ = RenderContext::get().frame;
         return page_->deviceTexture(device);
     }
-    lastUsed_ = Director::instance().frames();
+    lastUsed_ = RenderContext::get().frame;
     if (device_ == &device && id_) return id_;
     if (device_ && id_ && device_ != &device) { device_->destroyTexture(id_); id_ = 0; }
     if (!pixels_.valid() && !path_.empty()) {
-        ImageCodec* codec = Director::instance().imageCodec();
+        ImageCodec* codec = RenderContext::get().imageCodec;
         if (!codec || !codec->decode(path_, pixels_)) {
             ENG_WARN("image '%s' could not be decoded; drawing a placeholder", name_.c_str());
             pixels_ = TextureCache::placeholderImage(width_ > 0 ? width_ : 64, height_ > 0 ? height_ : 64);
@@ -276,7 +276,7 @@ std::shared_ptr<Texture> TextureCache::get(const std::string& name) {
     } else if (path) {
         // Not a PNG we can read the size of: decode it now to learn it.
         Image img;
-        ImageCodec* codec = Director::instance().imageCodec();
+        ImageCodec* codec = RenderContext::get().imageCodec;
         if (codec && codec->decode(*path, img) && img.valid()) {
             refused = !withinLimits(name, img.width, img.height);
             if (!refused) tex = std::make_shared<Texture>(name, std::move(img));

@@ -43,7 +43,7 @@ public:
 
     /// Bytes of pixels this texture holds now, on its device or in memory.
     size_t residentBytes() const;
-    /// Director frame in which it was last drawn or handed out by the cache.
+    /// Frame in which it was last drawn or handed out by the cache.
     uint64_t lastUsedFrame() const { return lastUsed_; }
     void markUsed();
     /// Frees the pixels of an image file, on the device and in memory; the next draw decodes the

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/Director.h"
+#include "scene/SceneContext.h"
 #include "render/RenderQueue.h"
 #include "render/Texture.h"
 #include "storage/FileLookup.h"
@@ -34,7 +34,7 @@ Label* Label::createWithSystemFont(const std::string& text, const std::string& f
 void Label::setString(const std::string& text) {
     // The same text lays out the same with the same fonts: screens set their countdowns every
     // frame, and headless (never drawn) each call measured the text again.
-    if (text == text_ && measuredWith_ == Director::instance().fonts()) return;
+    if (text == text_ && measuredWith_ == SceneContext::get().fonts) return;
     text_ = text;
     relayout();
 }
@@ -53,10 +53,10 @@ void Label::setEffects(const TextEffects& fx) {
 void Label::relayout() {
     textureDirty_ = true;
     Size s;
-    FontRasterizer* fonts = Director::instance().fonts();
+    FontRasterizer* fonts = SceneContext::get().fonts;
     measuredWith_ = fonts;
     std::string fontPath = style_.fontPath;
-    if (fontPath.empty()) fontPath = Director::instance().defaultFontPath();
+    if (fontPath.empty()) fontPath = SceneContext::get().defaultFontPath;
     TextStyle st = style_;
     st.fontPath = fontPath;
     if (!fonts || fontPath.empty() || !fonts->measure(text_, st, s)) {
@@ -76,12 +76,12 @@ void Label::draw(RenderQueue& queue, const Affine& world, uint8_t opacity, Color
     if (text_.empty()) return;
     if (textureDirty_) {
         textureDirty_ = false;
-        FontRasterizer* fonts = Director::instance().fonts();
+        FontRasterizer* fonts = SceneContext::get().fonts;
         TextStyle st = style_;
-        if (st.fontPath.empty()) st.fontPath = Director::instance().defaultFontPath();
+        if (st.fontPath.empty()) st.fontPath = SceneContext::get().defaultFontPath;
         texture_.reset();  // let the cache drop the old text if nothing else shows it
         if (fonts && !st.fontPath.empty()) {
-            texture_ = Director::instance().textCache().get(text_, st, effects_, fonts, [&](Image& img) {
+            texture_ = SceneContext::get().text.get(text_, st, effects_, fonts, [&](Image& img) {
                 if (!fonts->render(text_, st, img) || !img.valid()) return false;
                 applyTextEffects(img, effects_);
                 return true;

@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "action/Action.h"
-#include "action/ActionManager.h"
-#include "app/Director.h"
+#include "scene/ActionBase.h"
+#include "scene/SceneContext.h"
 #include "base/Log.h"
 #include "render/RenderQueue.h"
 #include "scene/Scene.h"
@@ -28,8 +27,8 @@ Node::~Node() {
         c->parent_ = nullptr;
         c->release();
     }
-    Director::instance().scheduler().unscheduleAll(this);
-    Director::instance().events().removeListenersFor(this);
+    SceneContext::get().scheduler.unscheduleAll(this);
+    SceneContext::get().events.removeListenersFor(this);
 }
 
 void Node::addChild(Node* child) { addChild(child, child ? child->z_ : 0); }
@@ -190,8 +189,8 @@ Action* Node::runAction(ActionPtr action) {
     Action* raw = action.get();
     actions_.push_back(std::move(action));
     raw->startWithTarget(this);
-    Director::instance().actions().add(this);
-    Director::instance().actions().started(this, raw);
+    SceneContext::get().actions.add(this);
+    SceneContext::get().actions.started(this, raw);
     return raw;
 }
 
@@ -199,7 +198,7 @@ void Node::stopAllActions() {
     for (auto& a : actions_) {
         if (!a) continue;
         a->stop();
-        Director::instance().actions().retire(std::move(a));
+        SceneContext::get().actions.retire(std::move(a));
     }
 }
 
@@ -207,7 +206,7 @@ void Node::stopAction(Action* action) {
     for (auto& a : actions_) {
         if (a.get() == action) {
             a->stop();
-            Director::instance().actions().retire(std::move(a));
+            SceneContext::get().actions.retire(std::move(a));
             return;
         }
     }
@@ -217,7 +216,7 @@ void Node::stopActionByTag(int tag) {
     for (auto& a : actions_) {
         if (a && a->tag() == tag) {
             a->stop();
-            Director::instance().actions().retire(std::move(a));
+            SceneContext::get().actions.retire(std::move(a));
             return;
         }
     }
@@ -232,23 +231,23 @@ int Node::numberOfRunningActions() const {
     return int(std::count_if(actions_.begin(), actions_.end(), [](auto& a) { return a && !a->isDone(); }));
 }
 
-void Node::scheduleUpdate() { Director::instance().scheduler().scheduleUpdate(this); }
-void Node::unscheduleUpdate() { Director::instance().scheduler().unscheduleUpdate(this); }
+void Node::scheduleUpdate() { SceneContext::get().scheduler.scheduleUpdate(this); }
+void Node::unscheduleUpdate() { SceneContext::get().scheduler.unscheduleUpdate(this); }
 
 void Node::schedule(const std::string& key, std::function<void(float)> fn, float interval, unsigned repeat, float delay) {
-    Director::instance().scheduler().schedule(this, key, std::move(fn), interval, repeat, delay, delay > 0);
+    SceneContext::get().scheduler.schedule(this, key, std::move(fn), interval, repeat, delay, delay > 0);
 }
 
-void Node::pauseTimer(const std::string& key) { Director::instance().scheduler().setTimerPaused(this, key, true); }
-void Node::resumeTimer(const std::string& key) { Director::instance().scheduler().setTimerPaused(this, key, false); }
+void Node::pauseTimer(const std::string& key) { SceneContext::get().scheduler.setTimerPaused(this, key, true); }
+void Node::resumeTimer(const std::string& key) { SceneContext::get().scheduler.setTimerPaused(this, key, false); }
 
 void Node::scheduleOnce(const std::string& key, std::function<void(float)> fn, float delaySeconds) {
-    Director::instance().scheduler().schedule(this, key, std::move(fn), 0, 0, delaySeconds, true);
+    SceneContext::get().scheduler.schedule(this, key, std::move(fn), 0, 0, delaySeconds, true);
 }
 
-void Node::unschedule(const std::string& key) { Director::instance().scheduler().unschedule(this, key); }
-void Node::unscheduleAll() { Director::instance().scheduler().unscheduleAll(this); }
-bool Node::isScheduled(const std::string& key) const { return Director::instance().scheduler().isScheduled(this, key); }
+void Node::unschedule(const std::string& key) { SceneContext::get().scheduler.unschedule(this, key); }
+void Node::unscheduleAll() { SceneContext::get().scheduler.unscheduleAll(this); }
+bool Node::isScheduled(const std::string& key) const { return SceneContext::get().scheduler.isScheduled(this, key); }
 
 void Node::pause() { paused_ = true; }
 void Node::resume() { paused_ = false; }

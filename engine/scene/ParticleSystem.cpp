@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/Director.h"
+#include "scene/SceneContext.h"
 #include "base/Log.h"
 #include "base/Random.h"
 #include "render/RenderQueue.h"
@@ -67,7 +67,7 @@ ParticleSystem* ParticleSystem::create(const std::string& plistName) {
                 plistName.c_str(), Log::brief(p->config_.texture).c_str());
         p->config_.texture.clear();
     }
-    if (!p->config_.texture.empty()) p->texture_ = Director::instance().textures().get(p->config_.texture);
+    if (!p->config_.texture.empty()) p->texture_ = SceneContext::get().textures.get(p->config_.texture);
     p->emitting_ = p->config_.maxParticles > 0;
     return p;
 }
@@ -147,7 +147,7 @@ void ParticleSystem::update(float dt) {
 }
 
 void ParticleSystem::draw(RenderQueue& queue, const Affine& world, uint8_t opacity, Color3B color) {
-    Texture* tex = texture_ ? texture_.get() : Director::instance().whiteTexture();
+    Texture* tex = texture_ ? texture_.get() : SceneContext::get().whiteTexture();
     Vec2 centre{anchorPoint().x * contentSize().width, anchorPoint().y * contentSize().height};
     for (const auto& p : particles_) {
         float h = p.size * 0.5f;

@@ -1,6 +1,6 @@
 #include "scene/Scene.h"
 
-#include "app/Director.h"
+#include "scene/SceneContext.h"
 #include "render/RenderQueue.h"
 #include "render/Texture.h"
 
@@ -9,7 +9,7 @@ namespace eng {
 Layer::Layer() {
     setIgnoreAnchorForPosition(true);
     setAnchorPoint({0.5f, 0.5f});
-    setContentSize(Director::instance().visibleSize());
+    setContentSize(SceneContext::get().visibleSize);
 }
 
 Layer* Layer::create() { return new Layer(); }
@@ -34,7 +34,7 @@ void ColorLayer::draw(RenderQueue& queue, const Affine& world, uint8_t opacity, 
     Size s = contentSize();
     Vec2 corners[4] = {world.apply({0, 0}), world.apply({s.width, 0}), world.apply({s.width, s.height}),
                        world.apply({0, s.height})};
-    queue.addQuad(Director::instance().whiteTexture(), corners, 0, 0, 1, 1, {color.r, color.g, color.b, opacity});
+    queue.addQuad(SceneContext::get().whiteTexture(), corners, 0, 0, 1, 1, {color.r, color.g, color.b, opacity});
 }
 
 }  // namespace eng

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/Director.h"
-#include "app/Events.h"
+#include "scene/SceneContext.h"
+#include "scene/Events.h"
 
 namespace eng {
 
@@ -35,7 +35,7 @@ ScrollView::ScrollView(Size viewSize) {
     l->onMoved = [this](Touch* t) { touchMoved(t); };
     l->onEnded = [this](Touch* t) { touchEnded(t, false); };
     l->onCancelled = [this](Touch* t) { touchEnded(t, true); };
-    listener_ = Director::instance().events().add(std::move(l), this);
+    listener_ = SceneContext::get().events.add(std::move(l), this);
 }
 
 ScrollView* ScrollView::create(Size viewSize) { return new ScrollView(viewSize); }
@@ -184,7 +184,7 @@ bool ScrollView::touchBegan(Touch* t) {
     lastLocal_ = toLocal(t->location());
     dragging_ = false;
     samples_.clear();
-    samples_.push_back({Director::instance().time(), lastLocal_});
+    samples_.push_back({SceneContext::get().time, lastLocal_});
     return true;
 }
 
@@ -197,7 +197,7 @@ void ScrollView::touchMoved(Touch* t) {
     Vec2 local = toLocal(t->location());
     Vec2 delta = restrict(local - lastLocal_);
     lastLocal_ = local;
-    double now = Director::instance().time();
+    double now = SceneContext::get().time;
     samples_.push_back({now, local});
     while (samples_.size() > 2 && samples_.front().time < now - kVelocityWindow) samples_.erase(samples_.begin());
 
@@ -233,7 +233,7 @@ void ScrollView::touchEnded(Touch* t, bool cancelled) {
     }
     velocity_ = {};
     if (!cancelled) {
-        double now = Director::instance().time();
+        double now = SceneContext::get().time;
         samples_.push_back({now, toLocal(t->location())});
         // Speed over the recent stretch only.
         const Sample* first = nullptr;

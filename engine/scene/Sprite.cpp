@@ -1,6 +1,6 @@
 #include "scene/Sprite.h"
 
-#include "app/Director.h"
+#include "scene/SceneContext.h"
 #include "render/RenderQueue.h"
 #include "render/Texture.h"
 
@@ -18,7 +18,7 @@ Sprite* Sprite::create(const std::string& name) {
 
 void Sprite::setImage(const std::string& name) {
     imageName_ = name;
-    texture_ = Director::instance().textures().get(name);
+    texture_ = SceneContext::get().textures.get(name);
     setContentSize({float(texture_->width()), float(texture_->height())});
 }
 

@@ -4,7 +4,7 @@
 
 #include "action/Action.h"
 #include "app/Director.h"
-#include "app/Events.h"
+#include "scene/Events.h"
 #include "scene/Label.h"
 #include "scene/Sprite.h"
 #include "shell/GameState.h"

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "action/Action.h"
-#include "app/Events.h"
+#include "scene/Events.h"
 #include "audio/Audio.h"
 #include "base/Log.h"
 #include "base/Saturating.h"

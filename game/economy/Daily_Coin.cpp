@@ -3,7 +3,7 @@
 
 #include "action/Action.h"
 #include "app/Director.h"
-#include "app/Events.h"
+#include "scene/Events.h"
 #include "economy/EconomyKit.h"
 #include "scene/Label.h"
 #include "scene/Sprite.h"

@@ -1,5 +1,5 @@
 // The wheel's touches, buttons and Back key.
-#include "app/Events.h"
+#include "scene/Events.h"
 #include "audio/Audio.h"
 #include "economy/Daily_Coin.h"
 #include "platform/AdNetwork.h"

@@ -4,7 +4,7 @@
 
 #include "action/Action.h"
 #include "app/Director.h"
-#include "app/Events.h"
+#include "scene/Events.h"
 #include "base/Log.h"
 #include "base/TextNumber.h"
 #include "economy/EconomyKit.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "app/Director.h"
-#include "app/Events.h"
+#include "scene/Events.h"
 #include "audio/Audio.h"
 #include "base/TextNumber.h"
 #include "economy/Coin_Shop_Screen.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Events.h"
+#include "scene/Events.h"
 #include "base/Color.h"
 #include "base/Geometry.h"
 #include "gameplay/ContinuePopup.h"

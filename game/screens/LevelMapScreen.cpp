@@ -1,7 +1,7 @@
 #include "screens/LevelMapScreen.h"
 
 #include "app/Director.h"
-#include "app/Events.h"
+#include "scene/Events.h"
 #include "audio/Audio.h"
 #include "gameplay/Play_area.h"
 #include "platform/CommanBridge.h"

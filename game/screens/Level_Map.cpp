@@ -1,7 +1,7 @@
 #include "screens/Level_Map.h"
 
 #include "action/Action.h"
-#include "app/Events.h"
+#include "scene/Events.h"
 #include "audio/Audio.h"
 #include "base/Log.h"
 #include "scene/ParticleSystem.h"

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "action/Action.h"
-#include "app/Events.h"
+#include "scene/Events.h"
 #include "audio/Audio.h"
 #include "base/Log.h"
 #include "platform/CommanBridge.h"

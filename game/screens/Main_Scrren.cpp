@@ -2,7 +2,7 @@
 
 #include "action/Action.h"
 #include "app/Director.h"
-#include "app/Events.h"
+#include "scene/Events.h"
 #include "audio/Audio.h"
 #include "base/Log.h"
 #include "base/Random.h"

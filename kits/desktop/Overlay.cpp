@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "app/Director.h"
-#include "app/Events.h"
+#include "scene/Events.h"
 #include "scene/Label.h"
 #include "scene/Scene.h"
 

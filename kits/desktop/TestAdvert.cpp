@@ -7,7 +7,7 @@
 
 #include "World.h"
 #include "app/Director.h"
-#include "app/Events.h"
+#include "scene/Events.h"
 #include "desktop/Overlay.h"
 #include "scene/Label.h"
 

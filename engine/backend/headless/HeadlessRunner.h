@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "app/Events.h"
+#include "scene/Events.h"
 #include "base/Geometry.h"
 #include "headless/VirtualClock.h"
 

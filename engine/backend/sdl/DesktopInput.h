@@ -4,7 +4,7 @@
 
 #include "SdlRenderDevice.h"
 #include "app/Application.h"
-#include "app/Events.h"
+#include "scene/Events.h"
 
 union SDL_Event;
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "app/Application.h"
-#include "app/Events.h"
+#include "scene/Events.h"
 
 namespace eng {
 

@@ -1,6 +1,6 @@
 #include "EngineFixture.h"
 #include "action/Action.h"
-#include "app/Events.h"
+#include "scene/Events.h"
 
 using namespace eng;
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <functional>
 
-#include "app/Events.h"
+#include "scene/Events.h"
 #include "scene/Scene.h"
 
 using namespace eng;

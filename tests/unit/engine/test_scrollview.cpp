@@ -1,7 +1,7 @@
 #include <cmath>
 
 #include "EngineFixture.h"
-#include "app/Events.h"
+#include "scene/Events.h"
 #include "render/RenderQueue.h"
 #include "scene/ScrollView.h"
 

@@ -9,6 +9,7 @@
 namespace eng {
 
 class Node;
+class Scene;
 
 /// One finger. Locations are in world space (design points, origin bottom-left).
 class Touch {
@@ -88,6 +89,8 @@ public:
         return raw;
     }
     void addListener(std::unique_ptr<EventListener> listener, Node* node);
+    /// Where input goes: the scene on top, or null while none takes input (the Director sets it).
+    void setStage(std::function<Scene*()> stage) { stage_ = std::move(stage); }
     void removeListener(EventListener* listener);
     void removeListenersFor(Node* node);
 
@@ -101,6 +104,7 @@ private:
     void purge();
 
     std::vector<std::unique_ptr<EventListener>> listeners_;
+    std::function<Scene*()> stage_;
     int dispatching_ = 0;
 };
 

@@ -3,7 +3,7 @@
 #include <utility>
 #include <vector>
 
-#include "action/Action.h"
+#include "scene/ActionBase.h"
 
 namespace eng {
 

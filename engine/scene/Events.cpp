@@ -1,9 +1,8 @@
-#include "app/Events.h"
+#include "scene/Events.h"
 
 #include <algorithm>
 #include <map>
 
-#include "app/Director.h"
 #include "scene/Node.h"
 #include "scene/Scene.h"
 
@@ -50,9 +49,9 @@ void EventDispatcher::purge() {
 }
 
 std::vector<EventListener*> EventDispatcher::ordered(ListenerKind kind) {
-    Scene* running = Director::instance().runningScene();
+    Scene* running = stage_ ? stage_() : nullptr;
     std::vector<EventListener*> out;
-    if (!running || Director::instance().isTransitioning()) return out;
+    if (!running) return out;
     struct Entry {
         EventListener* listener;
         std::vector<int> key;

@@ -1,4 +1,4 @@
-#include "action/ActionManager.h"
+#include "scene/ActionManager.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "app/Scheduler.h"
+#include "scene/Scheduler.h"
 
 #include <algorithm>
 
