@@ -72,21 +72,24 @@ void Label::relayout() {
     setContentSize(s);
 }
 
+std::shared_ptr<Texture> Label::prerender(const std::string& text) const {
+    FontRasterizer* fonts = SceneContext::get().fonts;
+    TextStyle st = style_;
+    if (st.fontPath.empty()) st.fontPath = SceneContext::get().defaultFontPath;
+    if (!fonts || st.fontPath.empty() || text.empty()) return nullptr;
+    return SceneContext::get().text.get(text, st, effects_, fonts, [&](Image& img) {
+        if (!fonts->render(text, st, img) || !img.valid()) return false;
+        applyTextEffects(img, effects_);
+        return true;
+    });
+}
+
 void Label::draw(RenderQueue& queue, const Affine& world, uint8_t opacity, Color3B color) {
     if (text_.empty()) return;
     if (textureDirty_) {
         textureDirty_ = false;
-        FontRasterizer* fonts = SceneContext::get().fonts;
-        TextStyle st = style_;
-        if (st.fontPath.empty()) st.fontPath = SceneContext::get().defaultFontPath;
         texture_.reset();  // let the cache drop the old text if nothing else shows it
-        if (fonts && !st.fontPath.empty()) {
-            texture_ = SceneContext::get().text.get(text_, st, effects_, fonts, [&](Image& img) {
-                if (!fonts->render(text_, st, img) || !img.valid()) return false;
-                applyTextEffects(img, effects_);
-                return true;
-            });
-        }
+        texture_ = prerender(text_);
     }
     if (!texture_) return;
     Size s = contentSize();

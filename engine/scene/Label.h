@@ -35,6 +35,10 @@ public:
 
     void draw(RenderQueue& queue, const Affine& world, uint8_t opacity, Color3B color) override;
 
+    /// Rasterises `text` as this label would show it, into the text cache, ahead of the frame
+    /// that shows it. The caller keeps the texture for as long as the text should stay ready.
+    std::shared_ptr<Texture> prerender(const std::string& text) const;
+
 protected:
     Label();
     void relayout();

@@ -8,6 +8,7 @@
 #include "action/Action.h"
 #include "app/Director.h"
 #include "base/Log.h"
+#include "base/Saturating.h"
 #include "scene/Label.h"
 #include "scene/ParticleSystem.h"
 #include "scene/Sprite.h"
@@ -99,13 +100,30 @@ bool Play_area::init() {
     // 18. Banner placeholder below the bottom edge.
     ui::addBannerPlaceholder(this);
 
-    Play_guidance::attach(this);
+    Play_guidance::attach(this);  // styles the HUD's labels
     prepareResult();
     return true;
 }
 
-std::string Play_area::counterText() const {
-    return std::to_string(landedCount) + " / " + std::to_string(planeTotal);
+std::string Play_area::counterText() const { return counterText(landedCount, planeTotal); }
+
+std::string Play_area::counterText(int landed, int total) {
+    return std::to_string(landed) + " / " + std::to_string(total);
+}
+
+void Play_area::onEnter() {
+    Layer::onEnter();
+    // In the frame the level's art is decoded, its loading, rather than in building the scene.
+    if (hudTexts.empty()) prepareHud();
+}
+
+void Play_area::prepareHud() {
+    // A landing's frame rasterised the counter's new text with its rim, several times the rest
+    // of the frame; every text it can show is made now, and the balance's next few (a coin every
+    // 20 s). Held here, they stay in the text cache for the level.
+    for (int n = landedCount; n <= planeTotal; ++n) hudTexts.push_back(counterLabel->prerender(counterText(n, planeTotal)));
+    for (int k = 1; k <= kCoinTextsAhead; ++k)
+        hudTexts.push_back(coinLabel->prerender(std::to_string(eng::saturatingAdd(Coin_Total, k))));
 }
 
 void Play_area::extendFieldIntoBands() {

@@ -19,6 +19,7 @@ namespace eng {
 class Label;
 class ParticleSystem;
 class Sprite;
+class Texture;
 }
 
 class Play_area : public eng::Layer {
@@ -61,6 +62,7 @@ public:
 
     Play_area();
     bool init() override;
+    void onEnter() override;
     /// How the level entry read; anything but Ok was logged line by line. Scenes built for a
     /// level without an entry show a one-runway stand-in field.
     play::LevelStatus levelStatus() const { return levelStatus_; }
@@ -111,6 +113,7 @@ private:
     void flashWarning(eng::Sprite* marker);
     /// The HUD's "landed / total".
     std::string counterText() const;
+    static std::string counterText(int landed, int total);
     eng::Vec2 lastTouchWorld(const std::vector<eng::Touch*>& touches) const;
 
 public:
@@ -143,6 +146,10 @@ public:
     eng::Label* levelLabel = nullptr;
     eng::Label* counterLabel = nullptr;
     eng::Label* coinLabel = nullptr;
+    /// The counter's and the balance's coming texts, rasterised while the level loads.
+    std::vector<std::shared_ptr<eng::Texture>> hudTexts;
+    static constexpr int kCoinTextsAhead = 10;
+    void prepareHud();
     int spawnWave = 0;
     eng::Layer* gameLayer = nullptr;
     eng::ParticleSystem* landingBurst = nullptr;

@@ -139,6 +139,30 @@ TEST_F(SdlRender, AFrameOfManySpritesAndLabelsUploadsNothingTheSecondTime) {
     EXPECT_EQ(dev.liveTextures(), live);
 }
 
+// A text made ahead (a counter's coming numbers) is the very texture the label shows once it
+// reaches that text: nothing is rasterised then, the rim included, and only what is held stays.
+TEST_F(SdlRender, APrerenderedTextIsShownWithoutRasterising) {
+    auto* l = eng::Label::createWithTTF("0 / 30", sdltest::repoFont("Quicksand-Bold.ttf"), 40);
+    l->setEffects({.outline = 3});
+    l->setPosition({32, 32});
+    scene->addChild(l);
+    (void)frame();
+    auto& cache = eng::Director::instance().textCache();
+    std::shared_ptr<eng::Texture> held = l->prerender("7 / 30");
+    ASSERT_TRUE(held);
+    EXPECT_EQ(l->prerender("7 / 30"), held) << "made twice";
+    const size_t made = cache.size();
+    l->setString("7 / 30");
+    (void)frame();
+    EXPECT_EQ(cache.size(), made) << "the label rasterised its text again";
+    EXPECT_EQ(held.use_count(), 3) << "the label shows another texture";  // held, the cache, the label
+    // Without the rim it is another text, made when shown.
+    l->setEffects({});
+    (void)frame();
+    EXPECT_EQ(cache.size(), made + 1);
+    EXPECT_EQ(held.use_count(), 2);
+}
+
 TEST_F(SdlRender, AResizedFrameKeepsItsTextures) {
     writePng("white8.png", solid(8, 8));
     auto* s = eng::Sprite::create("white8.png");
