@@ -1,6 +1,8 @@
 #pragma once
 // Process-wide game state shared by every screen. Screens do not pass data to each other: they
-// read and write these, and mirror the stored ones in the preference store together.
+// read and write these, and mirror the stored ones in the preference store together. Their start
+// values and store keys are in one table (GameState.cpp, shell/StateTable.h): a new variable gets
+// a line there too.
 #include <cstdint>
 #include <string>
 #include <vector>

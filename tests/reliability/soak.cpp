@@ -36,6 +36,7 @@
 #include "sdl/Offscreen.h"
 #include "launch/AppDelegate.h"
 #include "shell/GameState.h"
+#include "shell/StateTable.h"
 #include "storage/FileLookup.h"
 #include "storage/PreferenceStore.h"
 
@@ -114,6 +115,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     const std::string data = made;
+    resetGameState();  // the state a new process starts with
     eng::FileLookup::instance().setRoot(args.assets);
     eng::FileLookup::instance().setDataDir(data);
     eng::PreferenceStore::instance().open(data + "/preferences.json");

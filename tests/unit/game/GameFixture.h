@@ -12,26 +12,8 @@
 #include "base/Clock.h"
 #include "launch/SceneTable.h"
 #include "shell/GameState.h"
+#include "shell/StateTable.h"
 #include "storage/PreferenceStore.h"
-
-inline void resetGameState() {
-    screenSize = {0, 0};
-    CurscreenSize = {0, 0};
-    ViewResolutionSize = {640, 1136};
-    GameLayerPositionX = GameLayerPositionY = 0;
-    BackgroundScale = 1.0f;
-    LongdeviceScaleYDiff = 0;
-    Coin_Total = Total_Score = 0;
-    Which_Level = 1;
-    Level_Change = false;
-    Diff_Level = 0;
-    isMusicOn = isSoundOn = true;
-    isSpinEnable = false;
-    avalableNoOfChanceToViewVideoForSpin = 0;
-    for (int& s : Shop_Hint_Int) s = 0;
-    nextSpinSeconds = nextSpinTime = 0;
-    isSpinTimerStart = false;
-}
 
 class GameFixture : public ::testing::Test {
 protected:

@@ -21,6 +21,7 @@
 #include "scene/ParticleSystem.h"
 #include "scene/Sprite.h"
 #include "shell/GameState.h"
+#include "shell/StateTable.h"
 #include "storage/FileLookup.h"
 #include "storage/PreferenceStore.h"
 
@@ -85,9 +86,7 @@ protected:
         eng::Director::instance().textures().clear();  // sizes come from this root's images
         eng::PreferenceStore::instance().open(dir_ + "/preferences.json");
         eng::Random::seed(7);
-        Coin_Total = 0;
-        isPoppupOpen = false;
-        isReviewRunning = false;
+        resetGameState();
         Shop_Hint_Int[1] = 1;
         Shop_Hint_Int[2] = 7;
         Shop_Hint_Int[3] = 13;

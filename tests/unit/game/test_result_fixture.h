@@ -25,6 +25,7 @@
 #include "scene/Sprite.h"
 #include "launch/AppDelegate.h"
 #include "shell/GameState.h"
+#include "shell/StateTable.h"
 #include "storage/FileLookup.h"
 #include "storage/PreferenceStore.h"
 
@@ -68,14 +69,8 @@ protected:
         store().open(dir.file("preferences.json"));
         eng::Random::seed(3);
 
-        screenSize = ViewResolutionSize = {640, 1136};
-        GameLayerPositionX = GameLayerPositionY = LongdeviceScaleYDiff = 0;
-        BackgroundScale = 1;
-        Coin_Total = 0;
-        Total_Score = 0;
-        Level_Change = change_Level = false;
-        isPoppupOpen = isReviewRunning = isShareRunning = false;
-        isMusicOn = isSoundOn = true;
+        resetGameState();
+        screenSize = {640, 1136};
         Shop_Hint_Int[1] = 1;
         Shop_Hint_Int[2] = 7;
         Shop_Hint_Int[3] = 13;
