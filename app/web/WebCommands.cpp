@@ -1,7 +1,5 @@
 #include "WebCommands.h"
 
-#include <emscripten/emscripten.h>
-
 #include <variant>
 
 #include <nlohmann/json.hpp>
@@ -88,23 +86,10 @@ json answer(const std::string& line) {
     return error("unknown command '" + cmd + "' (dump, find, state, prefs, log, audio, calls, frame, stats, echo)");
 }
 
-EM_JS(void, webAnnounceReady, (), {
-    if (typeof window !== 'undefined' && window.vantaro && window.vantaro.onReady) window.vantaro.onReady();
-});
-
 }  // namespace
 
 std::string run(const std::string& line) {
     return answer(line).dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
-void announceReady() { webAnnounceReady(); }
-
 }  // namespace webcommands
-
-// Called by the page's vantaro.command(); the answer stays valid until the next call.
-extern "C" EMSCRIPTEN_KEEPALIVE const char* vantaro_command(const char* line) {
-    static std::string out;
-    out = webcommands::run(line ? line : "");
-    return out.c_str();
-}

@@ -11,7 +11,4 @@ namespace webcommands {
 /// The JSON answer to one command line; {"error": ...} for an unknown or malformed one.
 std::string run(const std::string& line);
 
-/// Tells the page the game has launched (it sets `vantaro.ready`).
-void announceReady();
-
 }  // namespace webcommands

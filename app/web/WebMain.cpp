@@ -1,12 +1,11 @@
 // vantaro in a browser: the page (index.html) sizes the canvas, this launches the game on it.
 // The art comes packaged with the page under /assets; the preference store lives in the
 // browser's local storage.
-#include <emscripten/emscripten.h>
-
 #include <chrono>
 #include <cstdint>
 
 #include "WebCommands.h"
+#include "WebPage.h"
 #include "WebRunner.h"
 #include "WebStorage.h"
 #include "base/Log.h"
@@ -35,7 +34,8 @@ int main() {
                                      kPreferencesKey);
     // Lives as long as the page: the browser calls into the game after main() returns.
     static AppDelegate app;
+    eng::webpage::setCommandHandler(webcommands::run);
     int status = eng::runWeb(app, {});
-    if (status == 0) webcommands::announceReady();
+    if (status == 0) eng::webpage::announceReady();
     return status;
 }

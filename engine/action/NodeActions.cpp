@@ -28,7 +28,7 @@ class Animate : public IntervalAction {
 public:
     Animate(std::vector<std::string> frames, float delay, unsigned loops, bool restore)
         : IntervalAction(float(frames.size()) * delay * float(loops)), frames_(std::move(frames)), delay_(delay),
-          loops_(loops), restore_(restore) {}
+          restore_(restore) {}
     void startWithTarget(Node* t) override {
         IntervalAction::startWithTarget(t);
         sprite_ = dynamic_cast<Sprite*>(t);
@@ -50,7 +50,6 @@ public:
 private:
     std::vector<std::string> frames_;
     float delay_;
-    unsigned loops_;
     bool restore_;
     Sprite* sprite_ = nullptr;
     std::string original_;

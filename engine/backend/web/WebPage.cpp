@@ -1,0 +1,32 @@
+#include "WebPage.h"
+
+#include <emscripten/emscripten.h>
+
+namespace eng::webpage {
+
+namespace {
+
+std::function<std::string(const std::string&)>& handler() {
+    static std::function<std::string(const std::string&)> h;
+    return h;
+}
+
+EM_JS(void, webAnnounceReady, (), {
+    if (typeof window !== 'undefined' && window.vantaro && window.vantaro.onReady) window.vantaro.onReady();
+});
+
+}  // namespace
+
+void setCommandHandler(std::function<std::string(const std::string&)> h) { handler() = std::move(h); }
+
+void announceReady() { webAnnounceReady(); }
+
+}  // namespace eng::webpage
+
+// Called by the page's vantaro.command(); the answer stays valid until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* vantaro_command(const char* line) {
+    static std::string out;
+    auto& h = eng::webpage::handler();
+    out = h ? h(line ? line : "") : std::string(R"({"error":"the game has not started"})");
+    return out.c_str();
+}
