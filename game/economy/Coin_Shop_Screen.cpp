@@ -9,6 +9,7 @@
 #include "scene/Sprite.h"
 #include "shell/GameState.h"
 #include "shell/Layout.h"
+#include "shell/MakeScene.h"
 #include "shell/Ui.h"
 
 namespace {
@@ -23,12 +24,7 @@ eng::Label* whiteLabel(const std::string& text, float size) {
 
 Coin_Shop_Screen::Coin_Shop_Screen() { setClassName("Coin_Shop_Screen"); }
 
-eng::Scene* Coin_Shop_Screen::createScene() {
-    auto* s = eng::Scene::create();
-    auto* l = new Coin_Shop_Screen();
-    if (l->init()) s->addChild(l);
-    return s;
-}
+eng::Scene* Coin_Shop_Screen::createScene() { return makeScene("Coin_Shop_Screen", [] { return new Coin_Shop_Screen(); }); }
 
 bool Coin_Shop_Screen::init() {
     // A popup flag left over from another screen would route every touch to a popup that is

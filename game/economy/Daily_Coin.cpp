@@ -9,6 +9,7 @@
 #include "scene/Sprite.h"
 #include "shell/GameState.h"
 #include "shell/Layout.h"
+#include "shell/MakeScene.h"
 #include "shell/Ui.h"
 
 namespace {
@@ -32,12 +33,7 @@ eng::ColorLayer* addDimmer(eng::Node* parent) {
 
 Daily_Coin::Daily_Coin() { setClassName("Daily_Coin"); }
 
-eng::Scene* Daily_Coin::createScene() {
-    auto* s = eng::Scene::create();
-    auto* l = new Daily_Coin();
-    if (l->init()) s->addChild(l);
-    return s;
-}
+eng::Scene* Daily_Coin::createScene() { return makeScene("Daily_Coin", [] { return new Daily_Coin(); }); }
 
 bool Daily_Coin::init() {
     auto touch = std::make_unique<eng::TouchAllAtOnceListener>();

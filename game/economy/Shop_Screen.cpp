@@ -13,6 +13,7 @@
 #include "scene/Sprite.h"
 #include "shell/GameState.h"
 #include "shell/Layout.h"
+#include "shell/MakeScene.h"
 #include "shell/PrefKeys.h"
 #include "shell/Ui.h"
 #include "storage/PreferenceStore.h"
@@ -32,12 +33,7 @@ eng::Label* inkLabel(const std::string& text, float size) {
 
 Shop_Screen::Shop_Screen() { setClassName("Shop_Screen"); }
 
-eng::Scene* Shop_Screen::createScene() {
-    auto* s = eng::Scene::create();
-    auto* l = new Shop_Screen();
-    if (l->init()) s->addChild(l);
-    return s;
-}
+eng::Scene* Shop_Screen::createScene() { return makeScene("Shop_Screen", [] { return new Shop_Screen(); }); }
 
 bool Shop_Screen::init() {
     auto touch = std::make_unique<eng::TouchAllAtOnceListener>();

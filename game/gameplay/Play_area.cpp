@@ -14,16 +14,12 @@
 #include "scene/Sprite.h"
 #include "shell/GameState.h"
 #include "shell/Layout.h"
+#include "shell/MakeScene.h"
 #include "shell/Ui.h"
 
 using namespace eng;
 
-Scene* Play_area::createScene() {
-    auto* scene = Scene::create();
-    auto* layer = new Play_area();
-    if (layer->init()) scene->addChild(layer);
-    return scene;
-}
+Scene* Play_area::createScene() { return makeScene("Play_area", [] { return new Play_area(); }); }
 
 Play_area::Play_area() { setClassName("Play_area"); }
 

@@ -9,6 +9,7 @@
 #include "screens/LevelCircles.h"
 #include "shell/GameState.h"
 #include "shell/Layout.h"
+#include "shell/MakeScene.h"
 #include "shell/Ui.h"
 
 using eng::Vec2;
@@ -16,12 +17,7 @@ namespace route = level_route;
 
 Level_Map::Level_Map() { setClassName("Level_Map"); }
 
-eng::Scene* Level_Map::createScene() {
-    auto* s = eng::Scene::create();
-    auto* l = new Level_Map();
-    if (l->init()) s->addChild(l);
-    return s;
-}
+eng::Scene* Level_Map::createScene() { return makeScene("Level_Map", [] { return new Level_Map(); }); }
 
 bool Level_Map::init() {
     isPoppupOpen = false;

@@ -14,6 +14,7 @@
 #include "screens/LevelCircles.h"
 #include "shell/GameState.h"
 #include "shell/Layout.h"
+#include "shell/MakeScene.h"
 #include "shell/PrefKeys.h"
 #include "shell/Store.h"
 #include "shell/Ui.h"
@@ -32,12 +33,7 @@ Level_Map1::~Level_Map1() {
     if (thumbScroll == scrollView_) thumbScroll = nullptr;
 }
 
-eng::Scene* Level_Map1::createScene() {
-    auto* s = eng::Scene::create();
-    auto* l = new Level_Map1();
-    if (l->init()) s->addChild(l);
-    return s;
-}
+eng::Scene* Level_Map1::createScene() { return makeScene("Level_Map1", [] { return new Level_Map1(); }); }
 
 bool Level_Map1::init() {
     isPoppupOpen = false;

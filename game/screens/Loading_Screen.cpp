@@ -10,15 +10,11 @@
 #include "shell/ArtPacks.h"
 #include "shell/GameState.h"
 #include "shell/Layout.h"
+#include "shell/MakeScene.h"
 
 Loading_Screen::Loading_Screen() { setClassName("Loading_Screen"); }
 
-eng::Scene* Loading_Screen::createScene() {
-    auto* s = eng::Scene::create();
-    auto* l = new Loading_Screen();
-    if (l->init()) s->addChild(l);
-    return s;
-}
+eng::Scene* Loading_Screen::createScene() { return makeScene("Loading_Screen", [] { return new Loading_Screen(); }); }
 
 bool Loading_Screen::init() {
     art_ = screens::buildLoadingArt(this);

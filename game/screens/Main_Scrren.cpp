@@ -19,6 +19,7 @@
 #include "shell/ArtPacks.h"
 #include "shell/GameState.h"
 #include "shell/Layout.h"
+#include "shell/MakeScene.h"
 #include "shell/PrefKeys.h"
 #include "shell/Sound.h"
 #include "shell/Store.h"
@@ -45,12 +46,7 @@ eng::ActionPtr slideIn(float wait, Vec2 to) {
 
 Main_Scrren::Main_Scrren() { setClassName("Main_Scrren"); }
 
-eng::Scene* Main_Scrren::createScene() {
-    auto* s = eng::Scene::create();
-    auto* l = new Main_Scrren();
-    if (l->init()) s->addChild(l);
-    return s;
-}
+eng::Scene* Main_Scrren::createScene() { return makeScene("Main_Scrren", [] { return new Main_Scrren(); }); }
 
 bool Main_Scrren::init() {
     PlayServiceBridge::getInstance()->connect();

@@ -8,16 +8,12 @@
 #include "screens/Main_Scrren.h"
 #include "shell/ArtPacks.h"
 #include "shell/Layout.h"
+#include "shell/MakeScene.h"
 #include "shell/Ui.h"
 
 SplashScreen::SplashScreen() { setClassName("SplashScreen"); }
 
-eng::Scene* SplashScreen::createScene() {
-    auto* s = eng::Scene::create();
-    auto* l = new SplashScreen();
-    if (l->init()) s->addChild(l);
-    return s;
-}
+eng::Scene* SplashScreen::createScene() { return makeScene("SplashScreen", [] { return new SplashScreen(); }); }
 
 bool SplashScreen::init() {
     art_ = screens::buildLoadingArt(this);
