@@ -191,7 +191,7 @@ PreferenceStore::Batch::~Batch() {
 
 bool PreferenceStore::waitDurable(int timeoutMs) {
     if (!writer_.waitIdle(timeoutMs)) {
-        ENG_LOG("preferences: the disk has not finished writing %s after %d ms; going on without waiting",
+        ENG_WARN("preferences: the disk has not finished writing %s after %d ms; going on without waiting",
                 path_.c_str(), timeoutMs);
         return false;
     }
@@ -213,7 +213,7 @@ void PreferenceStore::open(const std::string& path) {
     // runs in memory rather than write first-launch values over the player's progress.
     auto leaveAlone = [&](const std::string& why) {
         memoryOnly_ = true;
-        ENG_LOG("preferences: %s %s; it is left as it is and this session keeps its changes in memory only",
+        ENG_WARN("preferences: %s %s; it is left as it is and this session keeps its changes in memory only",
                 path.c_str(), why.c_str());
     };
     std::string text, error;
@@ -223,7 +223,7 @@ void PreferenceStore::open(const std::string& path) {
         if (errno == ENOENT) return;  // first launch
         if (errno == ENOTDIR) {
             // Not there, and its folder cannot be made: flush() will say so.
-            ENG_LOG("preferences: cannot open %s: %s", path.c_str(), std::strerror(errno));
+            ENG_WARN("preferences: cannot open %s: %s", path.c_str(), std::strerror(errno));
             return;
         }
         return leaveAlone(std::string("cannot be opened (") + std::strerror(errno) + ")");
@@ -251,7 +251,7 @@ void PreferenceStore::open(const std::string& path) {
     if (read && parseText(text, values_, &problems, &error)) {
         if (!problems.empty()) {
             std::string kept = copyAside(path, text);
-            ENG_LOG("preferences: %zu unreadable entries in %s dropped (first: %s); the file as it was is kept at %s",
+            ENG_WARN("preferences: %zu unreadable entries in %s dropped (first: %s); the file as it was is kept at %s",
                     problems.size(), path.c_str(), Log::brief(problems.front()).c_str(),
                     kept.empty() ? "(copy failed)" : kept.c_str());
         }
@@ -260,10 +260,10 @@ void PreferenceStore::open(const std::string& path) {
     values_.clear();
     std::string aside = setFileAside(path);
     if (aside.empty())
-        ENG_LOG("preferences: %s is corrupt (%s) and could not be moved aside; starting empty",
+        ENG_WARN("preferences: %s is corrupt (%s) and could not be moved aside; starting empty",
                 path.c_str(), error.c_str());
     else
-        ENG_LOG("preferences: %s is corrupt (%s); moved it to %s and started empty", path.c_str(),
+        ENG_WARN("preferences: %s is corrupt (%s); moved it to %s and started empty", path.c_str(),
                 error.c_str(), aside.c_str());
 }
 

@@ -74,7 +74,7 @@ void StoreWriter::report(bool ok, const std::string& path, const std::string& er
         return;
     }
     // The same obstacle on every write is one line, not one per write.
-    if (error != lastError_) ENG_LOG("preferences: %s (later writes that fail the same way are not logged)", error.c_str());
+    if (error != lastError_) ENG_WARN("preferences: %s (later writes that fail the same way are not logged)", error.c_str());
     lastError_ = error;
 }
 

@@ -946,6 +946,8 @@ async function run(url, context) {
     const line = (text) => consoleLines.find((l) => l.text.includes(text));
     const info = line('canvas 780x1688 pixels');
     const warning = line('WebGL: the browser took the context away');
+    const corrupt = line('is corrupt');
+    if (!corrupt || corrupt.type !== 'warning') throw new Error('the corrupt store\'s line as ' + JSON.stringify(corrupt));
     if (!info || info.type !== 'info') throw new Error('an engine line as ' + JSON.stringify(info));
     if (!warning || warning.type !== 'warning') throw new Error('an engine warning as ' + JSON.stringify(warning));
   });

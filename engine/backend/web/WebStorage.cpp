@@ -48,7 +48,7 @@ std::optional<std::string> get(const std::string& key) {
     char* text = webStorageGet(key.c_str(), &found);
     if (found < 0 && !warnedGet) {
         warnedGet = true;
-        ENG_LOG("storage: this browser keeps no local storage for the page; nothing is kept after it closes");
+        ENG_WARN("storage: this browser keeps no local storage for the page; nothing is kept after it closes");
     }
     if (!text) return std::nullopt;
     std::string out(text);
@@ -60,7 +60,7 @@ bool set(const std::string& key, const std::string& text) {
     if (webStorageSet(key.c_str(), text.c_str(), int(text.size()))) return true;
     if (!warnedSet) {
         warnedSet = true;
-        ENG_LOG("storage: the browser refused to keep '%s' (storage off or full); progress lasts until the page closes",
+        ENG_WARN("storage: the browser refused to keep '%s' (storage off or full); progress lasts until the page closes",
                 key.c_str());
     }
     return false;
@@ -75,7 +75,7 @@ void openPreferences(PreferenceStore& store, const std::string& path, const std:
     if (kept) {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out << *kept;
-        if (!out) ENG_LOG("storage: cannot restore the preferences to %s", path.c_str());
+        if (!out) ENG_WARN("storage: cannot restore the preferences to %s", path.c_str());
     }
     store.open(path);
     // The store moves a file it cannot read aside; the stored copy goes aside with it.
