@@ -908,6 +908,9 @@ async function run(url, context) {
       for (let i = 0; i < d.length; i += 4) sum += d[i] + d[i + 1] + d[i + 2];
       return sum / (d.length / 4 * 3);
     }, (await page.screenshot()).toString('base64'));
+    // The same picture before and after: no advert over it, no fade going on.
+    await waitFor('the test advert to close', async () => (await cmd('find class=TestAdvert')).nodes.length === 0, 20000);
+    await waitFor('a still screen', async () => !(await cmd('frame')).transition, 10000);
     const lit = await brightness();
     // The test's own hold on the context: WEBGL_lose_context takes it away and gives it back.
     await page.evaluate(() => {
