@@ -182,10 +182,11 @@ int runDesktop(Application& app, const DesktopOptions& opts) {
             // A long stall (a dragged window, a slow load) is not replayed as one huge step.
             director.tick(float(std::min(dt, 0.1)));
             director.render(*device);
-            present();
-            if (opts.maxFrames > 0 && ++frames >= opts.maxFrames) break;
             pacer.setInterval(director.animationInterval());
+            pacer.beforePresent();
+            present();
             pacer.afterPresent();
+            if (opts.maxFrames > 0 && ++frames >= opts.maxFrames) break;
         }
         if (opts.onExit) opts.onExit(intervals, pacer.vsyncPacing());
         overlay.release(*device);

@@ -50,12 +50,22 @@ void FramePacer::afterPresent() {
                 if (onVsyncOff_) onVsyncOff_();
             }
         }
-        if (vsync_) return;
     }
+}
+
+void FramePacer::beforePresent() {
     if (vsync_) return;
+    // The wait comes between drawing and presenting, so the present lands on its deadline however
+    // long the frame took to make: waiting after the present put each frame's own varying work
+    // into the interval the player sees.
+    const uint64_t t = now();
     const uint64_t step = uint64_t(interval_ * double(freq_));
-    if (deadline_ == 0 || t > deadline_ + step) deadline_ = t;  // first frame, or fell behind
-    deadline_ += step;
+    const uint64_t due = deadline_ + step;
+    if (deadline_ == 0 || t > due + step) {  // first frame, or more than a frame behind
+        deadline_ = t;
+        return;
+    }
+    deadline_ = due;
     waitUntil(deadline_);
 }
 

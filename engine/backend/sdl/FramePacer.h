@@ -16,7 +16,9 @@ public:
 
     FramePacer(double interval, bool vsync, uint64_t ticksPerSecond);
 
-    /// After each present: waits until the next frame is due (nothing when vsync paces).
+    /// After a frame is drawn, before its present: waits until it is due (nothing when vsync paces).
+    void beforePresent();
+    /// After each present: tells whether vsync paces.
     void afterPresent();
     /// Changes the frame rate (the game's animation interval); the count starts afresh.
     void setInterval(double seconds);
