@@ -84,7 +84,16 @@ std::shared_ptr<Texture> Label::prerender(const std::string& text) const {
     });
 }
 
+void Label::setUpcomingTexts(std::vector<std::string> texts) {
+    upcoming_ = std::move(texts);
+    prepared_.clear();
+}
+
 void Label::draw(RenderQueue& queue, const Affine& world, uint8_t opacity, Color3B color) {
+    if (!upcoming_.empty()) {
+        for (const std::string& t : upcoming_) prepared_.push_back(prerender(t));
+        upcoming_.clear();
+    }
     if (text_.empty()) return;
     if (textureDirty_) {
         textureDirty_ = false;

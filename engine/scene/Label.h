@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "render/Backend.h"
 #include "render/TextEffects.h"
@@ -38,6 +39,10 @@ public:
     /// Rasterises `text` as this label would show it, into the text cache, ahead of the frame
     /// that shows it. The caller keeps the texture for as long as the text should stay ready.
     std::shared_ptr<Texture> prerender(const std::string& text) const;
+    /// Texts this label will show (a counter's coming numbers): rasterised with its first drawing
+    /// (never, where nothing is drawn) and kept while the label lives, so changing to one of them
+    /// only swaps a texture.
+    void setUpcomingTexts(std::vector<std::string> texts);
 
 protected:
     Label();
@@ -48,6 +53,8 @@ protected:
     TextEffects effects_;
     Size dimensions_;
     std::shared_ptr<Texture> texture_;
+    std::vector<std::string> upcoming_;
+    std::vector<std::shared_ptr<Texture>> prepared_;
     bool textureDirty_ = true;
     FontRasterizer* measuredWith_ = nullptr;  ///< the fonts of the last layout
 };

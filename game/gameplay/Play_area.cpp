@@ -97,6 +97,7 @@ bool Play_area::init() {
     ui::addBannerPlaceholder(this);
 
     Play_guidance::attach(this);  // styles the HUD's labels
+    prepareHud();
     prepareResult();
     return true;
 }
@@ -107,19 +108,15 @@ std::string Play_area::counterText(int landed, int total) {
     return std::to_string(landed) + " / " + std::to_string(total);
 }
 
-void Play_area::onEnter() {
-    Layer::onEnter();
-    // In the frame the level's art is decoded, its loading, rather than in building the scene.
-    if (hudTexts.empty()) prepareHud();
-}
-
 void Play_area::prepareHud() {
     // A landing's frame rasterised the counter's new text with its rim, several times the rest
-    // of the frame; every text it can show is made now, and the balance's next few (a coin every
-    // 20 s). Held here, they stay in the text cache for the level.
-    for (int n = landedCount; n <= planeTotal; ++n) hudTexts.push_back(counterLabel->prerender(counterText(n, planeTotal)));
-    for (int k = 1; k <= kCoinTextsAhead; ++k)
-        hudTexts.push_back(coinLabel->prerender(std::to_string(eng::saturatingAdd(Coin_Total, k))));
+    // of the frame; the level's first frame, its loading, makes every text the counter can show
+    // and the balance's next few (a coin every 20 s).
+    std::vector<std::string> counts, coins;
+    for (int n = landedCount + 1; n <= planeTotal; ++n) counts.push_back(counterText(n, planeTotal));
+    for (int k = 1; k <= kCoinTextsAhead; ++k) coins.push_back(std::to_string(eng::saturatingAdd(Coin_Total, k)));
+    counterLabel->setUpcomingTexts(std::move(counts));
+    coinLabel->setUpcomingTexts(std::move(coins));
 }
 
 void Play_area::extendFieldIntoBands() {

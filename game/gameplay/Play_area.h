@@ -19,7 +19,6 @@ namespace eng {
 class Label;
 class ParticleSystem;
 class Sprite;
-class Texture;
 }
 
 class Play_area : public eng::Layer {
@@ -62,7 +61,6 @@ public:
 
     Play_area();
     bool init() override;
-    void onEnter() override;
     /// How the level entry read; anything but Ok was logged line by line. Scenes built for a
     /// level without an entry show a one-runway stand-in field.
     play::LevelStatus levelStatus() const { return levelStatus_; }
@@ -146,10 +144,9 @@ public:
     eng::Label* levelLabel = nullptr;
     eng::Label* counterLabel = nullptr;
     eng::Label* coinLabel = nullptr;
-    /// The counter's and the balance's coming texts, rasterised while the level loads.
-    std::vector<std::shared_ptr<eng::Texture>> hudTexts;
-    static constexpr int kCoinTextsAhead = 10;
+    /// Gives the counter and the balance their coming texts, made with the level's first frame.
     void prepareHud();
+    static constexpr int kCoinTextsAhead = 10;
     int spawnWave = 0;
     eng::Layer* gameLayer = nullptr;
     eng::ParticleSystem* landingBurst = nullptr;

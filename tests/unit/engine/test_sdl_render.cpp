@@ -140,21 +140,30 @@ TEST_F(SdlRender, AFrameOfManySpritesAndLabelsUploadsNothingTheSecondTime) {
 }
 
 // A text made ahead (a counter's coming numbers) is the very texture the label shows once it
-// reaches that text: nothing is rasterised then, the rim included, and only what is held stays.
+// reaches that text: nothing is rasterised then, the rim included. Upcoming texts wait for the
+// label's first drawing, so runs that never draw never make them.
 TEST_F(SdlRender, APrerenderedTextIsShownWithoutRasterising) {
     auto* l = eng::Label::createWithTTF("0 / 30", sdltest::repoFont("Quicksand-Bold.ttf"), 40);
     l->setEffects({.outline = 3});
     l->setPosition({32, 32});
     scene->addChild(l);
-    (void)frame();
     auto& cache = eng::Director::instance().textCache();
+    const size_t before = cache.size();
+    l->setUpcomingTexts({"1 / 30", "2 / 30"});
+    EXPECT_EQ(cache.size(), before) << "made before any drawing";
+    (void)frame();
+    EXPECT_EQ(cache.size(), before + 3);
     std::shared_ptr<eng::Texture> held = l->prerender("7 / 30");
     ASSERT_TRUE(held);
     EXPECT_EQ(l->prerender("7 / 30"), held) << "made twice";
     const size_t made = cache.size();
+    for (const char* text : {"7 / 30", "1 / 30", "2 / 30"}) {
+        l->setString(text);
+        (void)frame();
+        EXPECT_EQ(cache.size(), made) << "the label rasterised " << text << " again";
+    }
     l->setString("7 / 30");
     (void)frame();
-    EXPECT_EQ(cache.size(), made) << "the label rasterised its text again";
     EXPECT_EQ(held.use_count(), 3) << "the label shows another texture";  // held, the cache, the label
     // Without the rim it is another text, made when shown.
     l->setEffects({});
