@@ -15,12 +15,8 @@
 #include "storage/FileLookup.h"
 #include "storage/FolderLock.h"
 #include "storage/PreferenceStore.h"
-#if VANTARO_HAVE_DESKTOPRUNNER
 #include "sdl/DesktopRunner.h"
-#endif
-#if VANTARO_HAVE_OFFSCREEN
 #include "sdl/Offscreen.h"
-#endif
 
 namespace {
 
@@ -42,11 +38,7 @@ bool claimDataFolder(const std::string& data, bool window) {
     const std::string text = "Vantaro is already running (data folder " + data +
                              "). Close it first: two at once would overwrite each other's progress.";
     std::cerr << "vantaro: " << text << '\n';
-#if VANTARO_HAVE_DESKTOPRUNNER
     if (window) eng::showDesktopMessage("Vantaro", text);
-#else
-    (void)window;
-#endif
     return false;
 }
 
@@ -75,11 +67,9 @@ int runHeadless(const Options& o, AppDelegate& app) {
     eng::HeadlessRunner runner(epoch);
     auto& director = eng::Director::instance();
     director.setFrameSize({float(o.screenWidth), float(o.screenHeight)});
-#if VANTARO_HAVE_OFFSCREEN
     // Real text sizes for labels, and pictures for `screenshot`; nothing is drawn otherwise.
     eng::installSdlCodecs();
     eng::installOffscreenCapture();
-#endif
     app.initContextAttributes();
     if (!app.didFinishLaunching()) {
         std::cerr << "vantaro: the game failed to launch\n";
@@ -97,7 +87,6 @@ int runHeadless(const Options& o, AppDelegate& app) {
 }
 
 int runWindow(const Options& o, AppDelegate& app) {
-#if VANTARO_HAVE_DESKTOPRUNNER
     eng::DesktopOptions desktop;
     desktop.showFps = o.showFps;
     if (o.screenGiven) {
@@ -105,10 +94,6 @@ int runWindow(const Options& o, AppDelegate& app) {
         desktop.height = o.screenHeight;
     }
     return eng::runDesktop(app, desktop);
-#else
-    std::cerr << "vantaro: this build has no window backend; use --headless\n";
-    return 1;
-#endif
 }
 
 }  // namespace

@@ -14,7 +14,8 @@ done
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 out=${BUILD_WEB:-build-web}
 jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
-emcmake cmake -S . -B "$out" -DCMAKE_BUILD_TYPE=Release >/dev/null
+# VANTARO_WERROR=ON (CI, through the native build's web.build test) makes warnings errors here too.
+emcmake cmake -S . -B "$out" -DCMAKE_BUILD_TYPE=Release -DVANTARO_WERROR="${VANTARO_WERROR:-OFF}" >/dev/null
 cmake --build "$out" -j"$jobs"
 echo "The page is in $out/site/ ($(du -sh "$out/site" | cut -f1)):"
 ls -l "$out/site"
