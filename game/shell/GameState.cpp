@@ -4,6 +4,7 @@
 #include <cinttypes>
 #include <cstdio>
 
+#include "base/TextNumber.h"
 #include "shell/PrefKeys.h"
 #include "shell/StateTable.h"
 #include "storage/PreferenceStore.h"
@@ -130,15 +131,9 @@ void writeKey(const std::string& key, int64_t v) {
     prefs().setString(key, text);
 }
 
-std::string familyKey(const char* fmt, int n) {
-    char key[64];
-    std::snprintf(key, sizeof key, fmt, n);
-    return key;
-}
-
 void writeSequence(const char* counterKey, const char* fmt, const std::vector<std::string>& list) {
     prefs().setInt(counterKey, int(list.size()));
-    for (size_t i = 0; i < list.size(); ++i) prefs().setString(familyKey(fmt, int(i + 1)), list[i]);
+    for (size_t i = 0; i < list.size(); ++i) prefs().setString(eng::textnum::numbered(fmt, int(i + 1)), list[i]);
 }
 
 /// A variable kept only in memory, or mirrored under `key`.
@@ -169,7 +164,7 @@ StateVar sequence(const char* name, std::vector<std::string>& ref, const char* c
 StateVar chosenPlane(int n) {
     StateVar v = var("", Shop_Hint_Int[n]);
     v.name = "Shop_Hint_Int[" + std::to_string(n) + "]";
-    v.storeKey = familyKey(keys::Plane_fmt, n);
+    v.storeKey = eng::textnum::numbered(keys::Plane_fmt, n);
     v.store = [n, key = v.storeKey] { writeKey(key, Shop_Hint_Int[n]); };
     v.reset = nullptr;  // with the whole array
     return v;
