@@ -10,14 +10,15 @@ ratio (as the web's accessibility guidelines measure it) at least 4.5.
     hud_contrast.py VANTARO ASSETS [OUT.png]
 """
 
-import json
 import os
-import subprocess
 import sys
 import tempfile
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(HERE, "..", "..", "tools"))
 import pngread  # noqa: E402
+from driver_session import Session  # noqa: E402
 
 W, H = 640, 1136
 NEEDED = 4.5
@@ -49,32 +50,6 @@ def ring(box, gap, width):
             (x - g - t, y - g, t, h + 2 * g), (x + w + g, y - g, t, h + 2 * g)]
 
 
-class Game:
-    def __init__(self, vantaro, assets, seed, data):
-        self.p = subprocess.Popen([vantaro, "--headless", "--data-dir", data, "--seed", str(seed),
-                                   "--epoch-ms", "1798000000000", "--screen", "%dx%d" % (W, H),
-                                   "--assets", assets, "--script", "-"],
-                                  stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True, bufsize=1)
-
-    def send(self, line):
-        self.p.stdin.write(line + "\necho sync\n")
-        self.p.stdin.flush()
-        out = []
-        while True:
-            got = self.p.stdout.readline()
-            if not got:
-                raise SystemExit("vantaro ended after: " + line)
-            j = json.loads(got)
-            if j.get("echo") == "sync":
-                return out
-            out.append(j)
-
-    def close(self):
-        self.p.stdin.write("quit\n")
-        self.p.stdin.close()
-        self.p.wait()
-
-
 def covered(cloud, box):
     cx, cy, cw, ch = cloud
     x, y, w, h = box
@@ -91,7 +66,7 @@ def measure(rows, box):
 
 
 def snowfield(vantaro, assets, tmp):
-    g = Game(vantaro, assets, 1, os.path.join(tmp, "snow"))
+    g = Session(vantaro, assets, os.path.join(tmp, "snow"), 1, "%dx%d" % (W, H))
     g.send("play 61")
     g.send("frames 2")
     labels = g.send("find type=Label")[0]["nodes"]
@@ -115,7 +90,7 @@ def main():
     keep = sys.argv[3] if len(sys.argv) > 3 else None
     with tempfile.TemporaryDirectory() as tmp:
         for seed in range(1, 60):
-            g = Game(vantaro, assets, seed, os.path.join(tmp, "data%d" % seed))
+            g = Session(vantaro, assets, os.path.join(tmp, "data%d" % seed), seed, "%dx%d" % (W, H))
             g.send("play 1")
             frames, step = 0, 60
             while frames < 60 * 35:

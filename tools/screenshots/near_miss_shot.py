@@ -10,10 +10,13 @@ RGB by ImageMagick):
 writes OUT_PREFIX.png and OUT_PREFIX-deuteranopia.png.
 """
 
-import json
 import subprocess
 import sys
 import tempfile
+import os
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from driver_session import Session  # noqa: E402
 
 BUSY = 5  # planes on the screen at the moment of the picture
 
@@ -39,19 +42,8 @@ def main():
 def shoot(vantaro, assets, out, level, seed):
     """True when the run met a near miss (pictured) before any crash."""
     with tempfile.TemporaryDirectory() as data:
-        p = subprocess.Popen([vantaro, "--headless", "--data-dir", data, "--seed", seed, "--epoch-ms",
-                              "1798000000000", "--screen", "640x1136", "--assets", assets, "--script", "-"],
-                             stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True, bufsize=1)
-
-        def send(line):
-            p.stdin.write(line + "\necho sync\n")
-            p.stdin.flush()
-            got = []
-            while True:
-                j = json.loads(p.stdout.readline())
-                if j.get("echo") == "sync":
-                    return got
-                got.append(j)
+        g = Session(vantaro, assets, data, seed)
+        send = g.send
 
         send("setpref isFirstLandingDone bool true")
         send("play %s" % level)
@@ -73,9 +65,7 @@ def shoot(vantaro, assets, out, level, seed):
                 send("screenshot %s.png" % out)
                 shot = True
                 break
-        p.stdin.write("quit\n")
-        p.stdin.close()
-        p.wait()
+        g.close()
         return shot
 
 

@@ -7,47 +7,20 @@ docs/screens-main.png (the main screen), docs/play_in_progress.png (level 30 wit
 in and a line drawn to a runway), docs/screens-level-map.png (the route with levels 1 to 8 done).
 """
 
-import json
 import math
 import os
-import subprocess
 import sys
 import tempfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from driver_session import Session  # noqa: E402
 
 SLOT = {(0, 180, 202): 1, (255, 206, 67): 2, (252, 0, 39): 3}
 
 
-class Game:
-    def __init__(self, vantaro, assets, data, seed):
-        self.p = subprocess.Popen([vantaro, "--headless", "--data-dir", data, "--seed", str(seed), "--epoch-ms",
-                                   "1798000000000", "--screen", "640x1136", "--assets", assets, "--script", "-"],
-                                  stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True, bufsize=1)
-
-    def send(self, line):
-        self.p.stdin.write(line + "\necho sync\n")
-        self.p.stdin.flush()
-        out = []
-        while True:
-            got = self.p.stdout.readline()
-            if not got:
-                raise SystemExit("vantaro ended after: " + line)
-            j = json.loads(got)
-            if j.get("echo") == "sync":
-                return out
-            out.append(j)
-
-    def nodes(self, query):
-        return self.send(query)[0]["nodes"]
-
-    def quit(self):
-        self.p.stdin.write("quit\n")
-        self.p.stdin.close()
-        self.p.wait()
-
-
 def play_shot(vantaro, assets, out, seed):
     with tempfile.TemporaryDirectory() as data:
-        g = Game(vantaro, assets, data, seed)
+        g = Session(vantaro, assets, data, seed)
         g.send("setpref isFirstLandingDone bool true")
         g.send("play 30")
         g.send("wait 13")
@@ -55,12 +28,12 @@ def play_shot(vantaro, assets, out, seed):
                   and n["scale"][0] > 0.5 and 120 < n["world"][0] < 520 and 200 < n["world"][1] < 900]
         targets = {SLOT.get(tuple(n["color"])): n for n in g.nodes("find tag=5000") if n["image"] == "DOT.png"}
         if g.nodes("find text=FAILED") or not planes:
-            g.quit()
+            g.close()
             return False
         # The plane farthest from its runway: the longest line.
         far = [(math.dist(q["world"], targets[q["tag"]]["world"]), q) for q in planes if q["tag"] in targets]
         if not far or len(planes) < 3:
-            g.quit()
+            g.close()
             return False
         p = max(far, key=lambda d: d[0])[1]
         t = targets[p["tag"]]
@@ -76,14 +49,14 @@ def play_shot(vantaro, assets, out, seed):
         ok = not g.nodes("find text=FAILED")
         if ok:
             g.send("screenshot " + out)
-        g.quit()
+        g.close()
         return ok
 
 
 def main():
     vantaro, assets, docs = sys.argv[1:4]
     with tempfile.TemporaryDirectory() as data:
-        g = Game(vantaro, assets, data, 1)
+        g = Session(vantaro, assets, data, 1)
         g.send("setpref isFirstLandingDone bool true")
         g.send("goto Main_Scrren")
         g.send("wait 2.5")
@@ -92,7 +65,7 @@ def main():
         g.send("goto Level_Map")
         g.send("wait 0.4")
         g.send("screenshot " + os.path.join(docs, "screens-level-map.png"))
-        g.quit()
+        g.close()
     for seed in range(1, 30):
         if play_shot(vantaro, assets, os.path.join(docs, "play_in_progress.png"), seed):
             print("play picture from seed", seed)
