@@ -368,6 +368,22 @@ function steerable(p, f) {
          target && Math.hypot(x - target.world[0], y - target.world[1]) > 160;
 }
 
+// Mean brightness, 0..255, of a screenshot of the page (the browser decodes the picture itself).
+async function screenBrightness() {
+  return page.evaluate(async (b64) => {
+    const img = new Image();
+    img.src = 'data:image/png;base64,' + b64;
+    await img.decode();
+    const c = new OffscreenCanvas(img.width, img.height);
+    const g = c.getContext('2d');
+    g.drawImage(img, 0, 0);
+    const d = g.getImageData(0, 0, img.width, img.height).data;
+    let sum = 0;
+    for (let i = 0; i < d.length; i += 4) sum += d[i] + d[i + 1] + d[i + 2];
+    return sum / (d.length / 4 * 3);
+  }, (await page.screenshot()).toString('base64'));
+}
+
 // Mean difference, 0..255 per colour channel, of two page screenshots inside a box, leaving out
 // the pixels under any of the masks (all in CSS pixels); the browser decodes the pictures itself.
 // Also gives the share of the box that was compared.
@@ -560,18 +576,7 @@ async function slowPacks(browser, url) {
   page = await context.newPage();
   cdp = await context.newCDPSession(page);
   site.slowPacks = {main: 6000, maps: 15000, play: 15000};
-  const mean = async () => page.evaluate(async (b64) => {
-    const img = new Image();
-    img.src = 'data:image/png;base64,' + b64;
-    await img.decode();
-    const c = new OffscreenCanvas(img.width, img.height);
-    const g = c.getContext('2d');
-    g.drawImage(img, 0, 0);
-    const d = g.getImageData(0, 0, img.width, img.height).data;
-    let sum = 0;
-    for (let i = 0; i < d.length; i += 4) sum += d[i] + d[i + 1] + d[i + 2];
-    return sum / (d.length / 4 * 3);
-  }, (await page.screenshot()).toString('base64'));
+  const mean = screenBrightness;
   const screenIs = async (name) => (await cmd('frame')).scene === name;
   try {
     await step('a main screen pack that comes late keeps the splash on its full bar, then the main screen shows whole', async () => {
@@ -896,18 +901,7 @@ async function run(url, context) {
   });
 
   await step('a lost WebGL context comes back and the game draws again', async () => {
-    const brightness = async () => page.evaluate(async (b64) => {
-      const img = new Image();
-      img.src = 'data:image/png;base64,' + b64;
-      await img.decode();
-      const c = new OffscreenCanvas(img.width, img.height);
-      const g = c.getContext('2d');
-      g.drawImage(img, 0, 0);
-      const d = g.getImageData(0, 0, img.width, img.height).data;
-      let sum = 0;
-      for (let i = 0; i < d.length; i += 4) sum += d[i] + d[i + 1] + d[i + 2];
-      return sum / (d.length / 4 * 3);
-    }, (await page.screenshot()).toString('base64'));
+    const brightness = screenBrightness;
     // The same picture before and after: no advert over it, no fade going on.
     await waitFor('the test advert to close', async () => (await cmd('find class=TestAdvert')).nodes.length === 0, 20000);
     await waitFor('a still screen', async () => !(await cmd('frame')).transition, 10000);
