@@ -9,8 +9,13 @@ namespace eng {
 
 void RenderQueue::reset(const Affine& worldToPixels) {
     toPixels_ = worldToPixels;
+    queued_.clear();
+    quadBatch_.clear();
+    bounds_.clear();
     vertices_.clear();
     batches_.clear();
+    joinedEarlier_ = false;
+    arranged_ = true;
     clips_.clear();
     clipStack_.clear();
 }
@@ -31,19 +36,73 @@ void RenderQueue::addQuad(Texture* texture, const Vec2 corners[4], float u0, flo
         v1 = r.v0 + v1 * dv;
     }
     texture = page;
-    if (batches_.empty() || batches_.back().texture != texture || batches_.back().blend != blend ||
-        batches_.back().clip != clip) {
-        batches_.push_back({texture, blend, clip, vertices_.size() / 4, 0});
-    }
     // Device order: top-left, top-right, bottom-right, bottom-left of the source image.
     const Vec2 order[4] = {corners[3], corners[2], corners[1], corners[0]};
     const float us[4] = {u0, u1, u1, u0};
     const float vs[4] = {v0, v0, v1, v1};
+    Vertex v[4];
+    Box box{0, 0, 0, 0};
     for (int i = 0; i < 4; ++i) {
-        Vec2 p = toPixels_.apply(order[i]);
-        vertices_.push_back({p.x, p.y, us[i], vs[i], color});
+        const Vec2 p = toPixels_.apply(order[i]);
+        v[i] = {p.x, p.y, us[i], vs[i], color};
+        if (i == 0) box = {p.x, p.y, p.x, p.y};
+        box = {std::min(box.x0, p.x), std::min(box.y0, p.y), std::max(box.x1, p.x), std::max(box.y1, p.y)};
     }
-    ++batches_.back().quadCount;
+    // A pixel further out: a filtered edge may touch the pixel its neighbour starts in.
+    box = {box.x0 - 1, box.y0 - 1, box.x1 + 1, box.y1 + 1};
+    const size_t b = batchFor(texture, blend, clip, box);
+    queued_.insert(queued_.end(), v, v + 4);
+    quadBatch_.push_back(uint32_t(b));
+    ++batches_[b].quadCount;
+    Box& into = bounds_[b];
+    into = {std::min(into.x0, box.x0), std::min(into.y0, box.y0), std::max(into.x1, box.x1), std::max(into.y1, box.y1)};
+    arranged_ = false;
+}
+
+size_t RenderQueue::batchFor(Texture* texture, BlendMode blend, int clip, const Box& box) {
+    const size_t n = batches_.size();
+    for (size_t back = 0; back < n && back < kLookBack; ++back) {
+        const size_t b = n - 1 - back;
+        const Batch& c = batches_[b];
+        if (c.texture == texture && c.blend == blend && c.clip == clip) {
+            if (b + 1 != n) joinedEarlier_ = true;
+            return b;
+        }
+        // Drawn before this batch, the quad would be covered by it where they meet.
+        if (bounds_[b].overlaps(box)) break;
+    }
+    batches_.push_back({texture, blend, clip, 0, 0});
+    bounds_.push_back(box);
+    return n;
+}
+
+void RenderQueue::arrange() const {
+    if (arranged_) return;
+    arranged_ = true;
+    size_t first = 0;
+    for (Batch& b : batches_) {
+        b.firstQuad = first;
+        first += b.quadCount;
+    }
+    // When every quad joined the batch open at its time, arrival order is batch order.
+    if (!joinedEarlier_) return;
+    vertices_.resize(queued_.size());
+    next_.resize(batches_.size());
+    for (size_t b = 0; b < batches_.size(); ++b) next_[b] = batches_[b].firstQuad;
+    for (size_t q = 0; q < quadBatch_.size(); ++q) {
+        const size_t at = next_[quadBatch_[q]]++;
+        std::copy_n(&queued_[q * 4], 4, &vertices_[at * 4]);
+    }
+}
+
+const std::vector<RenderQueue::Batch>& RenderQueue::batches() const {
+    arrange();
+    return batches_;
+}
+
+const std::vector<Vertex>& RenderQueue::vertices() const {
+    arrange();
+    return joinedEarlier_ ? vertices_ : queued_;
 }
 
 void RenderQueue::pushClip(const Rect& world) {
@@ -65,6 +124,7 @@ void RenderQueue::popClip() {
 }
 
 RenderQueue::Submitted RenderQueue::submit(RenderDevice& device) {
+    arrange();
     Submitted done;
     int currentClip = -2;
     for (const Batch& b : batches_) {
@@ -75,7 +135,7 @@ RenderQueue::Submitted RenderQueue::submit(RenderDevice& device) {
         }
         TextureId id = b.texture ? b.texture->deviceTexture(device) : 0;
         if (!id) continue;
-        device.drawQuads(id, b.blend, &vertices_[b.firstQuad * 4], b.quadCount);
+        device.drawQuads(id, b.blend, &vertices()[b.firstQuad * 4], b.quadCount);
         ++done.drawCalls;
         done.quads += b.quadCount;
     }

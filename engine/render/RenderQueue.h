@@ -12,7 +12,9 @@ class Texture;
 /// The frame's draw list: quads in drawing order, grouped into batches that share a texture,
 /// blend mode and clip. Positions arrive in world space and are turned into framebuffer pixels.
 /// Images packed on one atlas page share its texture, so a run of them is one batch whatever
-/// image each quad shows.
+/// image each quad shows. A quad also joins an earlier batch of its texture when it covers no
+/// pixel of anything queued since: drawn earlier, the picture is the same, and planes from
+/// several pages with their markers between them stay a few batches.
 class RenderQueue {
 public:
     void reset(const Affine& worldToPixels);
@@ -33,10 +35,11 @@ public:
         size_t quadCount;
     };
     struct ClipRect { int x, y, w, h; };
-    const std::vector<Batch>& batches() const { return batches_; }
-    const std::vector<Vertex>& vertices() const { return vertices_; }
+    /// Batches in drawing order; each one's quads lie together in vertices().
+    const std::vector<Batch>& batches() const;
+    const std::vector<Vertex>& vertices() const;
     const std::vector<ClipRect>& clips() const { return clips_; }
-    size_t quadCount() const { return vertices_.size() / 4; }
+    size_t quadCount() const { return queued_.size() / 4; }
 
     struct Submitted {
         size_t drawCalls = 0, quads = 0;
@@ -44,10 +47,27 @@ public:
     /// Uploads textures as needed and draws every batch; what reached the device.
     Submitted submit(RenderDevice& device);
 
+    /// How many batches back a quad looks for one of its texture.
+    static constexpr size_t kLookBack = 16;
+
 private:
+    struct Box {
+        float x0, y0, x1, y1;
+        bool overlaps(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+    };
+    size_t batchFor(Texture* texture, BlendMode blend, int clip, const Box& box);
+    void arrange() const;
+
     Affine toPixels_;
-    std::vector<Vertex> vertices_;
-    std::vector<Batch> batches_;
+    // Quads as they arrived, with the batch each joined; arrange() groups them by batch.
+    std::vector<Vertex> queued_;
+    std::vector<uint32_t> quadBatch_;
+    std::vector<Box> bounds_;  // per batch: the pixels its quads cover, as one rectangle
+    bool joinedEarlier_ = false;
+    mutable bool arranged_ = true;
+    mutable std::vector<Vertex> vertices_;  // grouped, when a quad joined an earlier batch
+    mutable std::vector<size_t> next_;
+    mutable std::vector<Batch> batches_;
     std::vector<ClipRect> clips_;
     std::vector<int> clipStack_;
 };
