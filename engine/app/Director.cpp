@@ -177,7 +177,7 @@ void Director::render(RenderDevice& device) {
     std::optional<FrameStats::Scope> timed;
     if (!capturing_) timed.emplace(stats_, FrameStats::Scope::Draw);
     Size px = frameSize_;
-    queue_.reset(worldToPixels(px));
+    queue_.reset(worldToPixels(px), px);
     Scene* scene = runningScene();
     float black = 0;
     if (fade_.active) {

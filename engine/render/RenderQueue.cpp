@@ -7,8 +7,9 @@
 
 namespace eng {
 
-void RenderQueue::reset(const Affine& worldToPixels) {
+void RenderQueue::reset(const Affine& worldToPixels, Size framePixels) {
     toPixels_ = worldToPixels;
+    frame_ = framePixels;
     queued_.clear();
     quadBatch_.clear();
     bounds_.clear();
@@ -18,6 +19,7 @@ void RenderQueue::reset(const Affine& worldToPixels) {
     arranged_ = true;
     clips_.clear();
     clipStack_.clear();
+    keep_.clear();
 }
 
 void RenderQueue::addQuad(Texture* texture, const Vec2 corners[4], float u0, float v0, float u1, float v1, Color4B color,
@@ -41,25 +43,69 @@ void RenderQueue::addQuad(Texture* texture, const Vec2 corners[4], float u0, flo
     const float us[4] = {u0, u1, u1, u0};
     const float vs[4] = {v0, v0, v1, v1};
     Vertex v[4];
-    Box box{0, 0, 0, 0};
+    Shape shape;
+    Box& box = shape.box;
     for (int i = 0; i < 4; ++i) {
         const Vec2 p = toPixels_.apply(order[i]);
         v[i] = {p.x, p.y, us[i], vs[i], color};
+        shape.corner[i] = p;
         if (i == 0) box = {p.x, p.y, p.x, p.y};
         box = {std::min(box.x0, p.x), std::min(box.y0, p.y), std::max(box.x1, p.x), std::max(box.y1, p.y)};
     }
+    if (frame_.width > 0 && frame_.height > 0) {
+        if (box.x1 <= 0 || box.y1 <= 0 || box.x0 >= frame_.width || box.y0 >= frame_.height) return;
+        // Only what is on screen can cover anything: a quad reaching far outside would make its
+        // batch's bounds block every later quad.
+        box = {std::max(box.x0, 0.0f), std::max(box.y0, 0.0f), std::min(box.x1, frame_.width), std::min(box.y1, frame_.height)};
+    }
     // A pixel further out: a filtered edge may touch the pixel its neighbour starts in.
     box = {box.x0 - 1, box.y0 - 1, box.x1 + 1, box.y1 + 1};
-    const size_t b = batchFor(texture, blend, clip, box);
+    const size_t b = batchFor(texture, blend, clip, shape);
     queued_.insert(queued_.end(), v, v + 4);
     quadBatch_.push_back(uint32_t(b));
     ++batches_[b].quadCount;
-    Box& into = bounds_[b];
-    into = {std::min(into.x0, box.x0), std::min(into.y0, box.y0), std::max(into.x1, box.x1), std::max(into.y1, box.y1)};
+    bounds_[b].add(shape);
     arranged_ = false;
 }
 
-size_t RenderQueue::batchFor(Texture* texture, BlendMode blend, int clip, const Box& box) {
+bool RenderQueue::Shape::overlaps(const Shape& o) const {
+    if (!box.overlaps(o.box)) return false;
+    // Separating axes: the edge normals of both quads. Apart along one by more than a pixel,
+    // no pixel is covered by both (rotated runways whose rectangles meet, say).
+    for (const Shape* s : {this, &o}) {
+        for (int i = 0; i < 4; ++i) {
+            const Vec2 a = s->corner[i], b = s->corner[(i + 1) % 4];
+            const float nx = a.y - b.y, ny = b.x - a.x, len = std::sqrt(nx * nx + ny * ny);
+            if (len < 1e-3f) continue;
+            float lo0 = INFINITY, hi0 = -INFINITY, lo1 = INFINITY, hi1 = -INFINITY;
+            for (int k = 0; k < 4; ++k) {
+                const float d0 = (corner[k].x * nx + corner[k].y * ny) / len;
+                const float d1 = (o.corner[k].x * nx + o.corner[k].y * ny) / len;
+                lo0 = std::min(lo0, d0), hi0 = std::max(hi0, d0);
+                lo1 = std::min(lo1, d1), hi1 = std::max(hi1, d1);
+            }
+            if (hi0 + 2 <= lo1 || hi1 + 2 <= lo0) return false;
+        }
+    }
+    return true;
+}
+
+bool RenderQueue::Bounds::overlaps(const Shape& s) const {
+    if (!all.overlaps(s.box)) return false;
+    if (count > kExactBoxes) return true;
+    for (size_t i = 0; i < count; ++i)
+        if (each[i].overlaps(s)) return true;
+    return false;
+}
+
+void RenderQueue::Bounds::add(const Shape& s) {
+    const Box& b = s.box;
+    all = count == 0 ? b : Box{std::min(all.x0, b.x0), std::min(all.y0, b.y0), std::max(all.x1, b.x1), std::max(all.y1, b.y1)};
+    if (count < kExactBoxes) each[count] = s;
+    ++count;
+}
+
+size_t RenderQueue::batchFor(Texture* texture, BlendMode blend, int clip, const Shape& shape) {
     const size_t n = batches_.size();
     for (size_t back = 0; back < n && back < kLookBack; ++back) {
         const size_t b = n - 1 - back;
@@ -69,10 +115,10 @@ size_t RenderQueue::batchFor(Texture* texture, BlendMode blend, int clip, const 
             return b;
         }
         // Drawn before this batch, the quad would be covered by it where they meet.
-        if (bounds_[b].overlaps(box)) break;
+        if (bounds_[b].overlaps(shape)) break;
     }
     batches_.push_back({texture, blend, clip, 0, 0});
-    bounds_.push_back(box);
+    bounds_.emplace_back();
     return n;
 }
 
@@ -140,6 +186,7 @@ RenderQueue::Submitted RenderQueue::submit(RenderDevice& device) {
         done.quads += b.quadCount;
     }
     if (currentClip >= 0) device.setClip(0, 0, 0, 0);
+    for (Texture* t : keep_) t->deviceTexture(device);
     return done;
 }
 

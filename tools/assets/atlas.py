@@ -23,6 +23,7 @@ asset root by use (packs for the browser) read the same manifest: pages by use.
 import fnmatch
 import json
 import os
+import re
 import struct
 import subprocess
 
@@ -31,22 +32,32 @@ import subprocess
 USES = [
     # On more than one screen: kept out of any one screen's page, so a screen that shows one of
     # these does not keep another screen's page resident.
-    ("common", ["Ad_Size.png", "COIN.png", "setting_Back.png", "Watch_Close_Btn.png", "Watch_Now_Btn.png",
-                "Particle_Star.png"]),  # the main screen's play button and the landing burst
-    # The play field and its popups: one page, so a busy field is a few batches and the result
-    # popup's art is decoded before the level ends.
-    ("play", ["DOT.png", "Cloud.png", "Coin_play*.png", "PAUSE_BUTTON.png", "ROAD_*.png", "Road_Hint_*.png",
-              "Use_Plane_*.png", "Obj_*.png", "Particle_*.png", "Runway_Digit_*.png", "Play_Popup.png",
-              "Poup_*.png", "Line_Poup.png",
-              "View_Btn_*.png", "View_Popup.png", "watch_reword_Popup.png", "Tutorial_Hand.png",
+    ("common", ["COIN.png", "setting_Back.png", "Particle_Star.png"]),  # the landing burst's star
+    # The banner's place and the advert offer's buttons: in play, on the wheel and in the coin shop.
+    ("advert", ["Ad_Size.png", "Watch_Close_Btn.png", "Watch_Now_Btn.png"]),
+    # Each plane model with its shadow and rotor frames: a level shows the models its runways
+    # take, not the whole hangar. The page is named by the model's number.
+    ("plane-%s", re.compile(r"Use_Plane_(?:Sadow_)?(\d+)(?:_\d+)?\.png$")),
+    # The play field: every level draws these, so a busy field is a few batches.
+    # Runways: one airfield shows the wide ones or (on the narrow strips' background) the narrow.
+    ("roads", ["ROAD_[0-9].png"]),
+    ("roads-narrow", ["ROAD_[0-9]_1.png"]),
+    ("play", ["DOT.png", "Cloud.png", "Coin_play*.png", "PAUSE_BUTTON.png", "Road_Hint_*.png",
+              "Obj_*.png", "Particle_*.png", "Runway_Digit_*.png", "Poup_Rounded.png", "Tutorial_Hand.png",
               "Arrival_Marker_*.png", "Near_Miss_Ring.png"]),
+    # Each popup of the field on a page of its own: the result popup's is decoded as the level
+    # loads (its frame must not decode), the pause and advert offer when they open.
+    ("result", ["View_Popup.png", "View_Btn_*.png", "Line_Poup.png"]),
+    ("pause", ["Play_Popup.png", "Poup_Btn_*.png"]),
+    ("continue", ["watch_reword_Popup.png"]),
     ("menu", ["mainscreen_*.png", "Main_Screen_Plane_*.png", "Leader_Btn.png", "Shop_Btn.png", "Level_Spiner_*.png"]),
     ("map", ["Level_Cercal.png", "Level_Done_Badge.png", "Level_PLAIN.png", "start_Text.png", "End_Text.png", "setting_Home.png"]),
     ("loading", ["SP_*.png", "LOADING.png"]),
     ("shop", ["Shop_*.png"]),
     ("coinshop", ["Coin_Shop_*.png", "Coin_Level_*.png", "MN_media*.png", "Watch_Popup.png"]),
-    ("wheel", ["Daily_Reword_*.png", "EarnCoin_*.png", "sp_SpinWheel*.png", "MN_coin_box.png", "MN_red.png",
-               "Level_btn_Home.png"]),
+    # The wheel, and the card that shows the prize and the time to the next spin: never both at once.
+    ("wheel", ["Daily_Reword_*.png", "Level_btn_Home.png"]),
+    ("wheel-card", ["EarnCoin_*.png", "sp_SpinWheel*.png", "MN_coin_box.png", "MN_red.png"]),
     ("rate", ["RP_*.png", "Rate_*.png"]),
     # New art no use names yet still batches with its like; give it its screen's use above.
     ("other", ["*.png"]),
@@ -71,7 +82,11 @@ def use_of(name, size):
     if size is None or max(size) > MAX_SIDE:
         return None
     for use, patterns in USES:
-        if any(fnmatch.fnmatch(name, p) for p in patterns):
+        if isinstance(patterns, re.Pattern):
+            m = patterns.match(name)
+            if m:
+                return use % m.group(1)
+        elif any(fnmatch.fnmatch(name, p) for p in patterns):
             return use
     return None
 
@@ -178,6 +193,15 @@ def plan(images):
     return by_use, alone
 
 
+def use_order(use):
+    """Pages in the manifest go by their rule's place in USES, then by name (numbers as numbers)."""
+    for i, (pattern, _) in enumerate(USES):
+        if pattern == use or ("%s" in pattern and re.fullmatch(re.escape(pattern).replace("%s", r"(\d+)"), use)):
+            digits = re.findall(r"\d+", use)
+            return (i, int(digits[-1]) if digits and "%s" in pattern else 0, use)
+    return (len(USES), 0, use)
+
+
 def build(images, img_dir, convert="convert"):
     """Packs the images of each use into img_dir/atlas/ and writes img_dir/atlas.json.
 
@@ -196,9 +220,7 @@ def build(images, img_dir, convert="convert"):
         pass
     manifest = {"version": 1, "extrude": EXTRUDE, "pages": []}
     problems, wanted = [], set()
-    for use, _ in USES:
-        if use not in by_use:
-            continue
+    for use in sorted(by_use, key=use_order):
         for i, (w, h, placed) in enumerate(pack(by_use[use]), 1):
             rel = "images/%s/%s-%d.png" % (PAGE_DIR, use, i)
             out = os.path.join(page_dir, "%s-%d.png" % (use, i))

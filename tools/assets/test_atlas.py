@@ -57,6 +57,10 @@ class Packing(unittest.TestCase):
     def test_large_and_unlisted_images_stay_files(self):
         self.assertEqual(atlas.use_of("DOT.png", (40, 40)), "play")
         self.assertEqual(atlas.use_of("COIN.png", (50, 50)), "common")
+        # A plane model's page holds its frames and shadows, and no other model's.
+        self.assertEqual([atlas.use_of(n, (90, 90)) for n in
+                          ("Use_Plane_1.png", "Use_Plane_Sadow_1.png", "Use_Plane_12_2.png", "Use_Plane_Sadow_12_1.png")],
+                         ["plane-1", "plane-1", "plane-12", "plane-12"])
         self.assertIsNone(atlas.use_of("View_1_Bg.png", (640, 1136)))
         self.assertIsNone(atlas.use_of("Obj_Huge.png", (900, 100)))
         self.assertEqual(atlas.use_of("Brand_New_Art.png", (64, 64)), "other")

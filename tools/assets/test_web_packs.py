@@ -101,10 +101,12 @@ class PackRules(unittest.TestCase):
         }
         self.assertEqual({k: web_packs.pack_of(k) for k in cases}, cases)
         pages = {"images/atlas/loading-1.png": "loading", "images/atlas/menu-1.png": "menu",
-                 "images/atlas/wheel-1.png": "wheel", "images/atlas/new-1.png": "new"}
+                 "images/atlas/wheel-1.png": "wheel", "images/atlas/new-1.png": "new",
+                 "images/atlas/plane-12-1.png": "plane-12", "images/atlas/result-1.png": "result"}
         self.assertEqual({k: web_packs.pack_of(k, pages) for k in pages},
                          {"images/atlas/loading-1.png": "launch", "images/atlas/menu-1.png": "main",
-                          "images/atlas/wheel-1.png": "shops", "images/atlas/new-1.png": "main"})
+                          "images/atlas/wheel-1.png": "shops", "images/atlas/new-1.png": "main",
+                          "images/atlas/plane-12-1.png": "play", "images/atlas/result-1.png": "play"})
 
     def test_load_order_puts_the_first_screens_first_and_backgrounds_by_first_use(self):
         names = {"music", "shops", "level-1", "level-2", "level-3", "play", "maps", "main", "launch", "sounds"}

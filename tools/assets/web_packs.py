@@ -62,8 +62,9 @@ RULES = [
 FALLBACK = "main"
 # Texture atlas pages (images/atlas.json, made by atlas.py) go whole, by the use the manifest
 # gives each: a page is one picture, so its pack is that of the screens that show it.
-PAGE_PACKS = {"loading": "launch", "common": "launch", "menu": "main", "rate": "main", "other": "main",
-              "map": "maps", "play": "play", "shop": "shops", "coinshop": "shops", "wheel": "shops"}
+PAGE_PACKS = {"loading": "launch", "common": "launch", "advert": "launch", "menu": "main", "rate": "main", "other": "main",
+              "map": "maps", "play": "play", "roads*": "play", "plane-*": "play", "result": "play", "pause": "play",
+              "continue": "play", "shop": "shops", "coinshop": "shops", "wheel*": "shops"}
 ATLAS = "images/atlas.json"
 # Skipped: the licences travel with the sources, not in every phone's download.
 SKIP = ["fonts/*.txt"]
@@ -98,7 +99,11 @@ def atlas_pages(root):
 
 def pack_of(rel, pages=None):
     if pages and rel in pages:
-        return PAGE_PACKS.get(pages[rel], FALLBACK)
+        use = pages[rel]
+        for pattern, pack in PAGE_PACKS.items():
+            if fnmatch.fnmatchcase(use, pattern):
+                return pack
+        return FALLBACK
     for name, patterns in RULES:
         for p in patterns:
             if fnmatch.fnmatchcase(rel, p):

@@ -110,6 +110,21 @@ TEST_F(RenderQueueTest, AQuadUnderWhatCameSinceKeepsItsPlace) {
     EXPECT_EQ(img.rgba, oneByOne(quads).rgba);
 }
 
+TEST_F(RenderQueueTest, QuadsWhollyOffTheFrameAreDroppedAndBlockNothing) {
+    eng::RenderQueue rq;
+    rq.reset(eng::Affine::identity(), {64, 64});
+    const Quad parkedFarAway{2, 100000, 100000, 8, 8, 0, {255, 255, 255, 255}, eng::BlendMode::Alpha, -1};
+    const Quad reachingIn{2, -3, 30, 8, 8, 0, {255, 255, 255, 255}, eng::BlendMode::Alpha, -1};
+    queue(rq, {0, 10, 10, 6, 6, 0, {255, 255, 255, 255}, eng::BlendMode::Alpha, -1});
+    queue(rq, parkedFarAway);
+    queue(rq, reachingIn);
+    queue(rq, {1, 30, 10, 6, 6, 0, {255, 255, 255, 255}, eng::BlendMode::Alpha, -1});
+    queue(rq, {0, 50, 10, 6, 6, 0, {255, 255, 255, 255}, eng::BlendMode::Alpha, -1});
+    EXPECT_EQ(rq.quadCount(), 4u);  // the one reaching in from the edge stays
+    ASSERT_EQ(rq.batches().size(), 3u);
+    EXPECT_EQ(rq.batches()[0].quadCount, 2u);
+}
+
 TEST_F(RenderQueueTest, RandomFramesLookTheSameBatchedAsDrawnOneByOne) {
     std::mt19937 rng(7);
     auto uni = [&](float a, float b) { return std::uniform_real_distribution<float>(a, b)(rng); };

@@ -9,6 +9,7 @@
 #include "EngineFixture.h"
 #include "TempDir.h"
 #include "render/Texture.h"
+#include "scene/KeepLoaded.h"
 #include "scene/Sprite.h"
 #include "base/Log.h"
 #include "storage/FileLookup.h"
@@ -147,6 +148,32 @@ TEST_F(TextureCacheTest, UnusedImagesOverTheBudgetAreUnloadedOldestFirstAndDrawA
     EXPECT_EQ(resident("b.png"), 0u);
     EXPECT_EQ(resident("a.png"), 40000u);
     EXPECT_EQ(resident("c.png"), 40000u);
+}
+
+// Art a screen shows later is decoded with the screen's first frame, stays through every sweep
+// however small the budget, draws nothing, and goes with its node.
+TEST_F(TextureCacheTest, KeptImagesAreReadyBeforeTheyAreShownAndGoWithTheirNode) {
+    auto& d = Director::instance();
+    auto* keep = KeepLoaded::create({"a.png", "b.png"});
+    scene->addChild(keep);
+    d.render(device);
+    EXPECT_EQ(device.created, 2u);
+    EXPECT_TRUE(device.draws.empty());
+    d.textures().setUnusedBudget(0);
+    toNextSweep();
+    d.render(device);
+    EXPECT_EQ(resident("a.png"), 40000u);
+    EXPECT_EQ(codec.decodes["a.png"], 1);
+
+    show("a.png");  // shown at last: nothing to decode or upload in its frame
+    d.render(device);
+    EXPECT_EQ(device.created, 2u);
+    ASSERT_EQ(device.draws.size(), 1u);
+
+    keep->removeFromParent();
+    toNextSweep();
+    EXPECT_EQ(resident("b.png"), 0u);
+    EXPECT_EQ(resident("a.png"), 40000u);
 }
 
 class AtlasTest : public TextureCacheTest {
