@@ -157,10 +157,14 @@ def run_quiet(argv, env=None):
 def fonts_conf(src_fonts, work):
     """A fontconfig setup that sees only the fonts we ship, so renders match on every machine."""
     conf = os.path.join(work, "fonts.conf")
+    cache = os.path.join(work, "fc-cache")
+    # Made before the renders start: parallel renders that each find it missing race to make it,
+    # and the losers fail with "No writable cache directories" on a clean build.
+    os.makedirs(cache, exist_ok=True)
     write_if_changed(conf, (
         '<?xml version="1.0"?>\n<!DOCTYPE fontconfig SYSTEM "fonts.dtd">\n<fontconfig>\n'
         '  <dir>%s</dir>\n  <cachedir>%s</cachedir>\n</fontconfig>\n') % (
-        os.path.abspath(src_fonts), os.path.abspath(os.path.join(work, "fc-cache"))))
+        os.path.abspath(src_fonts), os.path.abspath(cache)))
     return conf
 
 
