@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 
 #include "base/Log.h"
 
@@ -67,7 +69,13 @@ TTF_Font* SdlFontRasterizer::font(const TextStyle& style) {
     Key key{style.fontPath, pixelSize(style.size), style.bold};
     auto it = fonts_.find(key);
     if (it != fonts_.end()) return it->second;
-    TTF_Font* f = TTF_OpenFont(style.fontPath.c_str(), std::get<1>(key));
+    // Opened from memory: from a file, FreeType seeks and reads it for every glyph it loads,
+    // which was a third of a frame that lays out a few new texts.
+    TTF_Font* f = nullptr;
+    if (const std::vector<uint8_t>* bytes = fontBytes(style.fontPath))
+        f = TTF_OpenFontRW(SDL_RWFromConstMem(bytes->data(), int(bytes->size())), 1, std::get<1>(key));
+    else
+        SDL_SetError("cannot read the file");
     if (!f) {
         if (reported_.insert(style.fontPath).second)
             ENG_LOG("cannot open font '%s': %s", style.fontPath.c_str(), TTF_GetError());
@@ -76,6 +84,18 @@ TTF_Font* SdlFontRasterizer::font(const TextStyle& style) {
     }
     fonts_[key] = f;  // a failed file is remembered too, so it is not retried every frame
     return f;
+}
+
+const std::vector<uint8_t>* SdlFontRasterizer::fontBytes(const std::string& path) {
+    auto it = files_.find(path);
+    if (it == files_.end()) {
+        std::vector<uint8_t> bytes;
+        if (std::ifstream in{path, std::ios::binary})
+            bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (bytes.size() > size_t(INT32_MAX)) bytes.clear();  // no font is; SDL counts in int
+        it = files_.emplace(path, std::move(bytes)).first;
+    }
+    return it->second.empty() ? nullptr : &it->second;
 }
 
 bool SdlFontRasterizer::layout(const std::string& text, const TextStyle& style, Layout& out) {

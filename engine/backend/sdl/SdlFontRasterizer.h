@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
@@ -36,8 +37,12 @@ public:
 
 private:
     TTF_Font* font(const TextStyle& style);
+    /// The file's bytes, read once for all its sizes; null when it cannot be read.
+    const std::vector<uint8_t>* fontBytes(const std::string& path);
 
     using Key = std::tuple<std::string, int, bool>;
+    // Declared before the fonts, which read from these bytes until they are closed.
+    std::map<std::string, std::vector<uint8_t>> files_;
     std::map<Key, TTF_Font*> fonts_;
     std::set<std::string> reported_;
     bool ready_ = false;

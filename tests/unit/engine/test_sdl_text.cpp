@@ -123,6 +123,27 @@ TEST(SdlFontRasterizer, MissingOrBrokenFontsAreRefused) {
     EXPECT_FALSE(fonts.render("", style(20), img)) << "an empty text has no pixels";
 }
 
+// Every size of a font reads the bytes read for its first: a file gone since (an asset pack
+// replaced under a running game) still gives the same pixels at a new size.
+TEST(SdlFontRasterizer, AFontFileIsReadOnceForAllItsSizes) {
+    const std::string copy = std::filesystem::temp_directory_path() / ("font-" + std::to_string(getpid()) + ".ttf");
+    std::filesystem::copy_file(sdltest::repoFont("Quicksand-Bold.ttf"), copy,
+                               std::filesystem::copy_options::overwrite_existing);
+    eng::SdlFontRasterizer fonts, fresh;
+    eng::TextStyle st = style(20);
+    st.fontPath = copy;
+    eng::Size small;
+    ASSERT_TRUE(fonts.measure("LEVEL BONUS 60", st, small));
+    std::filesystem::remove(copy);
+    st.size = 44;
+    eng::Image later, expected;
+    ASSERT_TRUE(fonts.render("LEVEL BONUS 60", st, later));
+    ASSERT_TRUE(fresh.render("LEVEL BONUS 60", style(44), expected));
+    EXPECT_EQ(later.width, expected.width);
+    EXPECT_EQ(later.height, expected.height);
+    EXPECT_TRUE(later.rgba == expected.rgba);
+}
+
 class SdlLabels : public sdltest::SdlSceneTest {};
 
 TEST_F(SdlLabels, LabelsWithoutAFontUseTheDefaultAndAreDrawn) {
