@@ -194,6 +194,8 @@ void Director::render(RenderDevice& device) {
     const RenderQueue::Submitted drawn = queue_.submit(device);
     device.endFrame();
     stats_.setDrawn(drawn.drawCalls, drawn.quads);
+    RenderContext::get().drawnFrame = RenderContext::get().frame;
+    RenderContext::get().anyDrawn = true;
 }
 
 RenderDevice* Director::captureDevice() {
@@ -260,6 +262,7 @@ void Director::reset() {
     captures_.clear();
     captureResults_.clear();
     Object::drainPool();
+    RenderContext::get().anyDrawn = false;  // a new run has drawn nothing yet
 }
 
 }  // namespace eng

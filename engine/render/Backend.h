@@ -44,6 +44,10 @@ public:
     virtual bool measure(const std::string& text, const TextStyle& style, Size& out) = 0;
     /// White text with alpha coverage (the node's colour tints it).
     virtual bool render(const std::string& text, const TextStyle& style, Image& out) = 0;
+    /// Loads the glyphs of `text` into the font's caches, where the rasterizer keeps any, so
+    /// later texts made of them lay out and render quickly: a glyph's first use at a size costs
+    /// many times a kept one's.
+    virtual void loadGlyphs(const std::string& text, const TextStyle& style) { (void)text, (void)style; }
 };
 
 using TextureId = uint32_t;

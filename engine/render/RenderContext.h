@@ -9,15 +9,22 @@ class RenderDevice;
 class Texture;
 
 /// What textures need from the engine around them: the image codec the backend installed, the
-/// frame count (idle textures are dropped by it) and the register of live textures (through which
-/// a device is released safely). The Director fills it in each frame; render code never reaches
-/// above this folder for them.
+/// frame count (idle textures are dropped by it), the last frame drawn and the register of live
+/// textures (through which a device is released safely). The Director fills it in each frame;
+/// render code never reaches above this folder for them.
 class RenderContext {
 public:
     static RenderContext& get();
 
     ImageCodec* imageCodec = nullptr;
     uint64_t frame = 0;
+    /// The last frame drawn, if any has been since the run began: headless runs draw only
+    /// their screenshots.
+    uint64_t drawnFrame = 0;
+    bool anyDrawn = false;
+    /// Whether frames are being drawn: the last one was (work made ahead for a drawing is
+    /// wasted where nothing draws).
+    bool drawing() const { return anyDrawn && drawnFrame + 1 >= frame; }
 
     void track(Texture* t, bool alive);
     /// Every live texture forgets its handle on the device.

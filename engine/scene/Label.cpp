@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "scene/SceneContext.h"
+#include "render/RenderContext.h"
 #include "render/RenderQueue.h"
 #include "render/Texture.h"
 #include "storage/FileLookup.h"
@@ -89,17 +90,33 @@ void Label::setUpcomingTexts(std::vector<std::string> texts) {
     prepared_.clear();
 }
 
+void Label::refreshTexture() {
+    textureDirty_ = false;
+    texture_.reset();  // let the cache drop the old text if nothing else shows it
+    if (!text_.empty()) texture_ = prerender(text_);
+}
+
+void Label::rasteriseAhead() {
+    if (textureDirty_ && RenderContext::get().drawing()) refreshTexture();
+}
+
+void Label::loadGlyphs(const std::string& text, const std::string& fontFile, float size) {
+    FontRasterizer* fonts = SceneContext::get().fonts;
+    if (!fonts || !RenderContext::get().drawing()) return;
+    TextStyle st;
+    st.size = size;
+    if (auto p = FileLookup::instance().find(fontFile, "font")) st.fontPath = *p;
+    if (st.fontPath.empty()) st.fontPath = SceneContext::get().defaultFontPath;
+    if (!st.fontPath.empty()) fonts->loadGlyphs(text, st);
+}
+
 void Label::draw(RenderQueue& queue, const Affine& world, uint8_t opacity, Color3B color) {
     if (!upcoming_.empty()) {
         for (const std::string& t : upcoming_) prepared_.push_back(prerender(t));
         upcoming_.clear();
     }
     if (text_.empty()) return;
-    if (textureDirty_) {
-        textureDirty_ = false;
-        texture_.reset();  // let the cache drop the old text if nothing else shows it
-        texture_ = prerender(text_);
-    }
+    if (textureDirty_) refreshTexture();
     if (!texture_) return;
     Size s = contentSize();
     const float pad = float(effects_.padding());

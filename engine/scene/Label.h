@@ -43,10 +43,18 @@ public:
     /// (never, where nothing is drawn) and kept while the label lives, so changing to one of them
     /// only swaps a texture.
     void setUpcomingTexts(std::vector<std::string> texts);
+    /// Rasterises the text now instead of with the first drawing, for a label made ahead of the
+    /// frame that shows it. Where frames are not being drawn (headless runs) it leaves that to a
+    /// drawing, as the label would.
+    void rasteriseAhead();
+    /// Loads the glyphs of `text` in that font and size into the fonts' caches, where frames are
+    /// drawn, so texts of them made later (a popup's score lines) lay out and rasterise quickly.
+    static void loadGlyphs(const std::string& text, const std::string& fontFile, float size);
 
 protected:
     Label();
     void relayout();
+    void refreshTexture();
 
     std::string text_, fontName_;
     TextStyle style_;

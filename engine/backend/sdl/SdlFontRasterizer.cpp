@@ -164,8 +164,12 @@ bool SdlFontRasterizer::render(const std::string& text, const TextStyle& style, 
             if (!s) {
                 ENG_LOG("cannot render text line '%s': %s", line.text.c_str(), TTF_GetError());
             } else {
-                SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-                SDL_FreeSurface(s);
+                // SDL_ttf draws blended text as ARGB already; a copy only for another format.
+                SDL_Surface* argb = s;
+                if (s->format->format != SDL_PIXELFORMAT_ARGB8888) {
+                    argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+                    SDL_FreeSurface(s);
+                }
                 if (argb) {
                     int x = 0;
                     if (style.align == TextAlign::Center) x = (l.width - line.width) / 2;
@@ -189,6 +193,13 @@ bool SdlFontRasterizer::render(const std::string& text, const TextStyle& style, 
         y += l.lineSkip;
     }
     return true;
+}
+
+void SdlFontRasterizer::loadGlyphs(const std::string& text, const TextStyle& style) {
+    TTF_Font* f = font(style);
+    if (!f || text.empty()) return;
+    (void)textWidth(f, text);
+    if (SDL_Surface* s = TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{255, 255, 255, 255})) SDL_FreeSurface(s);
 }
 
 }  // namespace eng

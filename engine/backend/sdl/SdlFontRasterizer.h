@@ -20,6 +20,8 @@ public:
     ~SdlFontRasterizer() override;
     bool measure(const std::string& text, const TextStyle& style, Size& out) override;
     bool render(const std::string& text, const TextStyle& style, Image& out) override;
+    /// SDL_ttf keeps each font's glyphs, laid out and drawn, for as long as the font is open.
+    void loadGlyphs(const std::string& text, const TextStyle& style) override;
 
     /// Fonts opened so far (one per file, pixel size and weight).
     size_t openFonts() const { return fonts_.size(); }

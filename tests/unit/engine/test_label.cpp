@@ -3,6 +3,7 @@
 
 #include "EngineFixture.h"
 #include "scene/Label.h"
+#include "scene/LabelsAhead.h"
 
 using namespace eng;
 
@@ -104,4 +105,57 @@ TEST_F(LabelTest, EffectsRedrawTheTextButKeepItsBox) {
     EXPECT_EQ(label->contentSize(), box);
     EXPECT_EQ(fonts.measures, 1);
     EXPECT_EQ(fonts.renders, 2);
+}
+
+// Labels made ahead: one piece of work a step, in order, and the frame that shows them neither
+// lays them out nor rasterises them; a text that was not made ahead is made when asked for.
+TEST_F(LabelTest, LabelsMadeAheadAreOnlyPlacedWhenShown) {
+    Director::instance().render(device);  // frames are being drawn
+    LabelsAhead ahead;
+    ahead.start({{"PLANES 30", "any.ttf", 30}, {"90", "any.ttf", 55}});
+    const int pieces[][2] = {{1, 0}, {1, 1}, {2, 1}, {2, 2}};  // measures, renders after each step
+    for (const auto& p : pieces) {
+        ASSERT_TRUE(ahead.step());
+        frames(1);
+        Director::instance().render(device);
+        EXPECT_EQ(fonts.measures, p[0]);
+        EXPECT_EQ(fonts.renders, p[1]);
+    }
+    EXPECT_FALSE(ahead.step());
+    EXPECT_EQ(ahead.ready(), 2u);
+
+    Label* planes = ahead.take("PLANES 30", "any.ttf", 30);
+    Label* score = ahead.take("90", "any.ttf", 55);
+    scene->addChild(planes);
+    scene->addChild(score);
+    Director::instance().render(device);
+    EXPECT_EQ(fonts.measures, 2);
+    EXPECT_EQ(fonts.renders, 2);
+    EXPECT_EQ(planes->string(), "PLANES 30");
+    EXPECT_EQ(score->fontSize(), 55);
+    EXPECT_EQ(ahead.ready(), 0u);
+
+    // Taken already, another size, another text: made now.
+    for (const auto& [text, size] : {std::pair{"PLANES 30", 30.0f}, {"90", 30.0f}, {"91", 55.0f}}) {
+        Label* late = ahead.take(text, "any.ttf", size);
+        EXPECT_EQ(late->string(), text);
+        EXPECT_NE(late, planes);
+        EXPECT_NE(late, score);
+    }
+    EXPECT_EQ(fonts.measures, 5);
+}
+
+// Where frames are not drawn (headless runs), only the layout is made ahead: the texture is
+// left to a drawing, as for any label, and made with the first one.
+TEST_F(LabelTest, WithoutDrawnFramesOnlyTheLayoutIsMadeAhead) {
+    LabelsAhead ahead;
+    ahead.start({{"TOTAL BONUS +90", "any.ttf", 30}});
+    while (ahead.step()) frames(1);
+    EXPECT_EQ(fonts.measures, 1);
+    EXPECT_EQ(fonts.renders, 0);
+    Label* label = ahead.take("TOTAL BONUS +90", "any.ttf", 30);
+    scene->addChild(label);
+    Director::instance().render(device);
+    EXPECT_EQ(fonts.measures, 1);
+    EXPECT_EQ(fonts.renders, 1);
 }
