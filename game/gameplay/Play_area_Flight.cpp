@@ -89,6 +89,7 @@ void Play_area::landPlane(int n, Sprite* plane) {
 
     if (landedCount == planeTotal) {
         runAction(sequence(delay(1.0f), callFunc([this] { View_Complate(1); })));
+        resultPopup.prepareFor(1);
     } else {
         Spawn_Wave_Step(landedCount);
     }

@@ -66,6 +66,13 @@ Rect boxIn(const Node* into, const Node* node) {
     return {std::min(lo.x, hi.x), std::min(lo.y, hi.y), std::fabs(hi.x - lo.x), std::fabs(hi.y - lo.y)};
 }
 
+Label* landingPlus() {
+    auto* plus = Label::createWithTTF("+1", "Fredoka One.ttf", 48);
+    plus->setName("Landing_Plus");
+    plus->setEffects(Play_guidance::overFieldText());
+    return plus;
+}
+
 }  // namespace
 
 TextEffects Play_guidance::overFieldText() {
@@ -89,6 +96,11 @@ Play_guidance* Play_guidance::attach(Play_area* area) {
     auto* g = new Play_guidance(area);
     area->gameLayer->addChild(g, kZMarker);
     g->styleHud();
+    // The first landing's frame opened the font at the "+1"'s size and drew its rim: half a
+    // millisecond, more than any other landing.
+    Label* plus = landingPlus();
+    plus->rasteriseAhead();
+    g->plusAhead_ = plus;
     g->startTutorial();
     g->scheduleUpdate();
     return g;
@@ -197,9 +209,7 @@ void Play_guidance::endTutorial() {
 void Play_guidance::onLanding(int n, int k) {
     Play_area& a = *area_;
     if (k >= 1 && k < Play_area::kRunwaySlots && a.runways[k]) {
-        auto* plus = Label::createWithTTF("+1", "Fredoka One.ttf", 48);
-        plus->setName("Landing_Plus");
-        plus->setEffects(overFieldText());
+        Label* plus = landingPlus();
         const Color3B c = a.runwayColors[k];
         // The runway's colour, lifted towards white so even the red reads on the dark rim.
         plus->setColor({uint8_t((c.r + 255) / 2), uint8_t((c.g + 255) / 2), uint8_t((c.b + 255) / 2)});

@@ -3,6 +3,7 @@
 // plane will come onto the screen, a "+1" and a counter pop at each landing, a near-miss ring
 // that reads without its red, and a HUD that stays readable over clouds and light ground.
 // One node in the game layer, so a pause or a crash freezes it with the field.
+#include "base/Object.h"
 #include "render/TextEffects.h"
 #include "scene/Node.h"
 
@@ -57,4 +58,7 @@ private:
     float planeAge_[kMarkerSlots] = {};
     float pulsePhase_[kMarkerSlots] = {};
     bool ringAdded_[kMarkerSlots] = {};
+    /// A "+1" made with the level and kept, so the first landing finds its size's font open and
+    /// its picture, rim and all, in the text cache.
+    eng::Ref<eng::Node> plusAhead_;
 };

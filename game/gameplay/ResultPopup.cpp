@@ -10,7 +10,6 @@
 #include "gameplay/LevelBadge.h"
 #include "gameplay/Play_area.h"
 #include "platform/CommanBridge.h"
-#include "render/RenderQueue.h"
 #include "scene/Label.h"
 #include "scene/Sprite.h"
 #include "shell/GameState.h"
@@ -25,6 +24,9 @@ using eng::textnum::numbered;
 namespace {
 
 constexpr Color3B kScoreColor{81, 15, 24};
+const char* const kFont = "Fredoka One.ttf";
+const char* const kAheadTimer = "Result_Labels_Ahead";
+constexpr float kBadgeFonts[2] = {50, 40};
 
 struct ButtonPlace {
     float x, y;
@@ -71,7 +73,10 @@ void ResultPopup::toggle(int result) {
     panel = frame.panel;
     board = frame.board;
     panel->runAction(scaleTo(0.5f, s));
-    play::addLevelBadge(panel, {160 * rx, 815 * ry}, 50, 40, &badge);
+    // Its labels made ahead since the last landing, or made now.
+    area_.unschedule(kAheadTimer);
+    const std::vector<LabelsAhead::Text> shown = texts(result);
+    play::addLevelBadge(panel, {160 * rx, 815 * ry}, kBadgeFonts[0], kBadgeFonts[1], &badge, &ahead_);
 
     // Outcome and progress.
     if (completed) {
@@ -87,24 +92,18 @@ void ResultPopup::toggle(int result) {
             sequence(delay(0.7f), callFunc([] { Audio::instance().playEffect("Flower toppings.mp3"); })));
     }
 
-    auto* title = Label::createWithTTF(completed ? "COMPLETED" : "FAILED", "Fredoka One.ttf", 50);
-    title->setColor({255, 255, 255});
-    title->setPosition(378 * rx, 815 * ry);
-    panel->addChild(title);
-    labels[0] = title;
-
-    // The score. The gaps are part of the texts: they line the numbers up on the board.
-    const int landed = area_.landedCount;
-    const int bonus = totalBonus(completed, landed);
-    auto scoreLabel = [&](const std::string& text, float size, float x, float y) {
-        auto* label = Label::createWithTTF(text, "Fredoka One.ttf", size);
-        label->setColor(kScoreColor);
-        label->setPosition(x * rx, y * ry);
-        panel->addChild(label);
-        return label;
+    auto label = [&](int i, Color3B color, float x, float y) {
+        const LabelsAhead::Text& t = shown[size_t(i)];
+        labels[i] = ahead_.take(t.text, t.font, t.size);
+        labels[i]->setColor(color);
+        labels[i]->setPosition(x * rx, y * ry);
+        panel->addChild(labels[i]);
     };
-    labels[1] = scoreLabel(numbered("PLANES                   %.2d", landed), 30, 313, 678);
-    labels[2] = scoreLabel(numbered("LEVEL BONUS         %.2d", levelBonus(completed, landed)), 30, 316, 610);
+    label(0, {255, 255, 255}, 378, 815);
+
+    // The score.
+    label(1, kScoreColor, 313, 678);
+    label(2, kScoreColor, 316, 610);
     const Vec2 rules[2] = {{310, 570}, {316, 430}};
     for (int i = 0; i < 2; ++i) {
         lines[i] = Sprite::create("Line_Poup.png");
@@ -112,11 +111,12 @@ void ResultPopup::toggle(int result) {
         lines[i]->setScale(s);
         panel->addChild(lines[i]);
     }
-    labels[3] = scoreLabel(numbered("TOTAL BONUS        +%.2d", bonus), 30, 318, 534);
-    Total_Score = eng::saturatingAdd(Total_Score, bonus);
+    label(3, kScoreColor, 318, 534);
+    Total_Score = eng::saturatingAdd(Total_Score, totalBonus(completed, area_.landedCount));
     prefs::storeInt(keys::Total_Score, Total_Score);
-    labels[4] = scoreLabel(numbered("%.2d", Total_Score), 55, 306, 385);
-    labels[5] = scoreLabel(numbered("COLLECT COIN        %.2d", area_.coinsCollected), 30, 318, 466);
+    label(4, kScoreColor, 306, 385);
+    label(5, kScoreColor, 318, 466);
+    ahead_.clear();
 
     // The buttons for this outcome.
     for (int k = 1; k <= 5; ++k) {
@@ -129,15 +129,40 @@ void ResultPopup::toggle(int result) {
     }
 }
 
+std::vector<LabelsAhead::Text> ResultPopup::texts(int result) const {
+    const bool completed = result == 1;
+    const int landed = area_.landedCount;
+    const int bonus = totalBonus(completed, landed);
+    // The gaps are part of the texts: they line the numbers up on the board.
+    return {{completed ? "COMPLETED" : "FAILED", kFont, 50},
+            {numbered("PLANES                   %.2d", landed), kFont, 30},
+            {numbered("LEVEL BONUS         %.2d", levelBonus(completed, landed)), kFont, 30},
+            {numbered("TOTAL BONUS        +%.2d", bonus), kFont, 30},
+            {numbered("%.2d", eng::saturatingAdd(Total_Score, bonus)), kFont, 55},
+            {numbered("COLLECT COIN        %.2d", area_.coinsCollected), kFont, 30},
+            play::levelBadgeNumber(kBadgeFonts[0], kBadgeFonts[1])};
+}
+
+void ResultPopup::prepareFor(int result) {
+    // Laid out and rasterised with the popup's first frame, its texts were most of it (up to
+    // 2 ms); a piece a frame, each of the frames before stays a small one. A text that changes
+    // before the popup opens is made then, as before.
+    ahead_.start(texts(result));
+    area_.schedule(kAheadTimer, [this](float) {
+        if (!ahead_.step()) area_.unschedule(kAheadTimer);
+    });
+}
+
 void ResultPopup::prepare() {
-    // On the popup's first frame, opening the font at the popup's sizes and rasterising its
-    // title with its rim were most of the frame. Done now, while the level loads, the fonts stay
-    // open and the text cache keeps the titles; the labels themselves go with this frame.
-    eng::RenderQueue scratch;
-    scratch.reset(eng::Affine::identity());
-    for (const char* title : {"COMPLETED", "FAILED"})
-        Label::createWithTTF(title, "Fredoka One.ttf", 50)->draw(scratch, eng::Affine::identity(), 255, {255, 255, 255});
-    for (float size : {30.0f, 55.0f}) Label::createWithTTF("00", "Fredoka One.ttf", size);
+    // On the popup's first frame, opening the font at the popup's sizes, the first use of each
+    // glyph at them and rasterising its title were most of the frame. Done now, while the level
+    // loads, the fonts stay open with their glyphs, numbers and all, and the text cache keeps
+    // the titles; the labels themselves go with this frame.
+    for (int result : {1, 2}) {
+        const std::vector<LabelsAhead::Text> all = texts(result);
+        Label::createWithTTF(all[0].text, all[0].font, all[0].size)->rasteriseAhead();
+        for (const LabelsAhead::Text& t : all) Label::loadGlyphs(t.text + "0123456789", t.font, t.size);
+    }
 }
 
 void ResultPopup::onTouch(Vec2 world) {
