@@ -19,7 +19,7 @@ const char* kBannerPlacement = "home";
 
 class DesktopAdMob : public AdMob {
 public:
-    void init() override {}
+    void init() override { TestAdvert::prepare(); }
     void setListener(AdMobListener* listener) override { listener_ = listener; }
 
     void load(const std::string& placement) override {
@@ -78,7 +78,7 @@ private:
 
 class DesktopUnityAds : public UnityAds {
 public:
-    void init() override {}
+    void init() override { TestAdvert::prepare(); }
     void setListener(UnityAdsListener* listener) override { listener_ = listener; }
 
     bool isReady(const std::string& placement) override {

@@ -108,7 +108,7 @@ eng::Node* makeRect(eng::Rect rect, eng::Color4B color) {
 }
 
 eng::Label* makeText(const std::string& text, float size, eng::Vec2 at, eng::Color3B color) {
-    auto* label = eng::Label::createWithTTF(text, "Fredoka One.ttf", size, {}, eng::TextAlign::Center);
+    auto* label = eng::Label::createWithTTF(text, kOverlayFont, size, {}, eng::TextAlign::Center);
     label->setPosition(at);
     label->setColor(color);
     return label;

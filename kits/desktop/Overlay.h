@@ -52,6 +52,7 @@ private:
 };
 
 // Building blocks of the stand-ins' pictures.
+inline constexpr const char* kOverlayFont = "Fredoka One.ttf";
 eng::Node* makeRoot(const std::string& name);
 eng::Node* makeRect(eng::Rect rect, eng::Color4B color);
 eng::Label* makeText(const std::string& text, float size, eng::Vec2 at, eng::Color3B color = eng::Color3B::white());

@@ -16,7 +16,26 @@ namespace kits::desktop {
 namespace {
 const char* kFrameKey = "kits.advert.frame";
 eng::Node* gShown = nullptr;
+bool gPrepared = false;
+
+constexpr float kTitleSize = 64, kNetworkSize = 34, kRewardSize = 28, kCountdownSize = 30;
+const char* const kTitle = "TEST ADVERT";
+const char* const kReward = "Watch to the end for your reward";
+const char* const kSeparator = "  \xc2\xb7  ";
+std::string countdownText(int seconds) { return "Closes in " + std::to_string(seconds) + " s"; }
 }  // namespace
+
+void TestAdvert::prepare() {
+    if (gPrepared) return;
+    gPrepared = true;
+    Overlay::later([] {
+        const std::string letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+        eng::Label::loadGlyphs(kTitle, kOverlayFont, kTitleSize);
+        eng::Label::loadGlyphs(letters + kSeparator, kOverlayFont, kNetworkSize);
+        eng::Label::loadGlyphs(kReward, kOverlayFont, kRewardSize);
+        eng::Label::loadGlyphs(countdownText(0) + "123456789", kOverlayFont, kCountdownSize);
+    }, 1.0f);
+}
 
 bool isRewardedPlacement(const std::string& placement) {
     std::string lower = placement;
@@ -36,12 +55,12 @@ bool TestAdvert::show(const std::string& network, const std::string& placement, 
     eng::Node* root = makeRoot("TestAdvert");
     root->addChild(makeRect({0, 0, vs.width, vs.height}, {20, 28, 60, 255}));
     root->addChild(makeRect({vs.width * 0.08f, vs.height * 0.3f, vs.width * 0.84f, vs.height * 0.4f}, {250, 200, 60, 255}));
-    root->addChild(makeText("TEST ADVERT", 64, {vs.width / 2, vs.height * 0.6f}, {20, 28, 60}));
-    root->addChild(makeText(network + "  \xc2\xb7  " + placement, 34, {vs.width / 2, vs.height * 0.5f}, {20, 28, 60}));
+    root->addChild(makeText(kTitle, kTitleSize, {vs.width / 2, vs.height * 0.6f}, {20, 28, 60}));
+    root->addChild(makeText(network + kSeparator + placement, kNetworkSize, {vs.width / 2, vs.height * 0.5f}, {20, 28, 60}));
     if (rewarded)
-        root->addChild(makeText("Watch to the end for your reward", 28, {vs.width / 2, vs.height * 0.4f}, {20, 28, 60}));
+        root->addChild(makeText(kReward, kRewardSize, {vs.width / 2, vs.height * 0.4f}, {20, 28, 60}));
     float seconds = std::max(0.0f, World::instance().advertSeconds);
-    eng::Label* countdown = makeText("", 30, {vs.width / 2, vs.height * 0.12f});
+    eng::Label* countdown = makeText("", kCountdownSize, {vs.width / 2, vs.height * 0.12f});
     countdown->setName("TestAdvertCountdown");
     root->addChild(countdown);
     takeTouches(root, nullptr);
@@ -56,7 +75,7 @@ bool TestAdvert::show(const std::string& network, const std::string& placement, 
     auto elapsed = std::make_shared<float>(0.0f);
     auto refresh = [countdown, seconds, elapsed] {
         int left = int(std::ceil(std::max(0.0f, seconds - *elapsed)));
-        countdown->setString("Closes in " + std::to_string(left) + " s");
+        countdown->setString(countdownText(left));
     };
     refresh();
     Overlay::onFrame(kFrameKey, [=](float dt) {

@@ -12,6 +12,10 @@ public:
     static bool show(const std::string& network, const std::string& placement, bool rewarded,
                      std::function<void()> onEnd);
     static bool showing();
+    /// Loads the glyphs of the adverts' texts a second from now (where frames are drawn), as a
+    /// network's SDK has its advert ready before it is asked to show it: the first advert's frame
+    /// laid its texts out at four new sizes, 2 ms.
+    static void prepare();
 };
 
 /// Placements that pay a reward when watched ("rewarded", "rewardedVideo", ...).
