@@ -117,6 +117,10 @@ void BM_RealPlayReplay(benchmark::State& state) {
 }
 BENCHMARK(BM_RealPlayReplay)->ArgName("atlas")->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// A peak resident set moves by a few hundred kB from run to run (where the heap's holes fall):
+// each memory figure is the median of this many runs.
+constexpr int kMemoryRuns = 3;
+
 /// The headless driver through launch, the main screen, a map and two of the busiest levels,
 /// drawing a picture every ten seconds.
 void BM_PeakMemory_PlaySession(benchmark::State& state) {
@@ -125,19 +129,24 @@ void BM_PeakMemory_PlaySession(benchmark::State& state) {
     text << in.rdbuf();
     const std::string root = rootFor(state);
     for (auto _ : state) {
-        const fs::path dir = freshDir("session");
-        std::string script = text.str();
-        for (size_t at; (at = script.find("@DATA@")) != std::string::npos;) script.replace(at, 6, dir.string());
-        bench::ChildRun run = bench::runChild({VANTARO_BENCH_GAME, "--headless", "--assets", root,
-                                               "--data-dir", dir.string(), "--seed", "1", "--epoch-ms",
-                                               "1798000000000", "--script", "-"},
-                                              script);
+        std::vector<double> peaks;
+        bench::ChildRun run;
+        for (int rep = 0; rep < kMemoryRuns; ++rep) {
+            const fs::path dir = freshDir("session");
+            std::string script = text.str();
+            for (size_t at; (at = script.find("@DATA@")) != std::string::npos;) script.replace(at, 6, dir.string());
+            run = bench::runChild({VANTARO_BENCH_GAME, "--headless", "--assets", root, "--data-dir", dir.string(),
+                                   "--seed", "1", "--epoch-ms", "1798000000000", "--script", "-"},
+                                  script);
+            if (run.status != 0) break;
+            peaks.push_back(run.peakMB);
+        }
         if (run.status != 0) {
             state.SkipWithError("the play session script failed");
             break;
         }
         state.SetIterationTime(run.wallSeconds);
-        state.counters["peak_MB"] = run.peakMB;
+        state.counters["peak_MB"] = bench::median(peaks);
         state.counters["floor_MB"] = run.floorMB;
     }
 }
@@ -182,17 +191,22 @@ void BM_PeakMemory_WholeGame(benchmark::State& state) {
     bench::launchGame();
     const std::string root = rootFor(state);
     for (auto _ : state) {
-        const fs::path dir = freshDir("whole-game");
-        bench::ChildRun run = bench::runChild({VANTARO_BENCH_GAME, "--headless", "--assets", root,
-                                               "--data-dir", dir.string(), "--seed", "1", "--epoch-ms",
-                                               "1798000000000", "--script", "-"},
-                                              wholeGameScript(dir.string()));
+        std::vector<double> peaks;
+        bench::ChildRun run;
+        for (int rep = 0; rep < kMemoryRuns; ++rep) {
+            const fs::path dir = freshDir("whole-game");
+            run = bench::runChild({VANTARO_BENCH_GAME, "--headless", "--assets", root, "--data-dir", dir.string(),
+                                   "--seed", "1", "--epoch-ms", "1798000000000", "--script", "-"},
+                                  wholeGameScript(dir.string()));
+            if (run.status != 0) break;
+            peaks.push_back(run.peakMB);
+        }
         if (run.status != 0) {
             state.SkipWithError("the whole-game script failed");
             break;
         }
         state.SetIterationTime(run.wallSeconds);
-        state.counters["peak_MB"] = run.peakMB;
+        state.counters["peak_MB"] = bench::median(peaks);
         state.counters["floor_MB"] = run.floorMB;
     }
 }

@@ -1,6 +1,7 @@
 #include "render/Texture.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -24,11 +25,23 @@ Texture::Texture(std::string name, Image pixels)
     RenderContext::get().track(this, true);
 }
 
+Texture::Texture(std::string name, int width, int height, std::function<bool(Image&)> make)
+    : name_(std::move(name)), make_(std::move(make)), width_(width), height_(height) {
+    RenderContext::get().track(this, true);
+}
+
 Texture::Texture(std::string name, std::shared_ptr<Texture> page, int x, int y, int w, int h)
-    : name_(std::move(name)), page_(std::move(page)), width_(w), height_(h) {
+    : name_(std::move(name)) {
+    drawFrom(std::move(page), x, y, w, h);
+    RenderContext::get().track(this, true);
+}
+
+void Texture::drawFrom(std::shared_ptr<Texture> page, int x, int y, int w, int h) {
+    page_ = std::move(page);
+    width_ = w;
+    height_ = h;
     const float pw = float(page_->width()), ph = float(page_->height());
     uv_ = {float(x) / pw, float(y) / ph, float(x + w) / pw, float(y + h) / ph};
-    RenderContext::get().track(this, true);
 }
 
 Texture::~Texture() {
@@ -78,6 +91,10 @@ TextureId Texture::deviceTexture(RenderDevice& device) {
     lastUsed_ = RenderContext::get().frame;
     if (device_ == &device && id_) return id_;
     if (device_ && id_ && device_ != &device) { device_->destroyTexture(id_); id_ = 0; }
+    if (!pixels_.valid() && make_ && (!make_(pixels_) || pixels_.width != width_ || pixels_.height != height_)) {
+        ENG_WARN("image '%s' could not be made again; drawing a placeholder", name_.c_str());
+        pixels_ = TextureCache::placeholderImage(width_ > 0 ? width_ : 64, height_ > 0 ? height_ : 64);
+    }
     if (!pixels_.valid() && !path_.empty()) {
         ImageCodec* codec = RenderContext::get().imageCodec;
         if (!codec || !codec->decode(path_, pixels_)) {
@@ -89,7 +106,7 @@ TextureId Texture::deviceTexture(RenderDevice& device) {
     device_ = &device;
     id_ = device.createTexture(pixels_);
     // Files can be decoded again; text and placeholders keep their pixels for another device.
-    if (!path_.empty() && !placeholder_) pixels_ = Image{};
+    if ((!path_.empty() || make_) && !placeholder_) pixels_ = Image{};
     return id_;
 }
 
@@ -290,5 +307,120 @@ std::shared_ptr<Texture> TextureCache::get(const std::string& name) {
     textures_[name] = tex;
     return tex;
 }
+
+GatheredPage::~GatheredPage() {
+    for (Moved& m : moved_)
+        if (m.image->page() == page_.get()) m.image->drawFrom(m.home, m.x, m.y, m.w, m.h);
+}
+
+namespace {
+
+// Where each gathered image comes from and goes: enough to make the page again.
+struct GatherPlan {
+    struct Piece {
+        std::string source;  // the page file
+        int sx, sy, w, h;    // on the source page
+        int x, y;            // on the gathered page
+    };
+    std::vector<Piece> pieces;
+    int width = 0, height = 0;
+};
+
+constexpr int kGatherPad = 2;  // rings of border pixels, as the asset build gives its pages
+
+bool composeGathered(const GatherPlan& plan, const std::map<std::string, Image>& sources, Image& out) {
+    out.width = plan.width;
+    out.height = plan.height;
+    out.rgba.assign(size_t(plan.width) * size_t(plan.height) * 4, 0);
+    for (const GatherPlan::Piece& p : plan.pieces) {
+        auto it = sources.find(p.source);
+        if (it == sources.end() || !it->second.valid()) return false;
+        const Image& src = it->second;
+        if (p.sx + p.w > src.width || p.sy + p.h > src.height) return false;
+        for (int dy = -kGatherPad; dy < p.h + kGatherPad; ++dy) {
+            const int sy = p.sy + std::clamp(dy, 0, p.h - 1);
+            for (int dx = -kGatherPad; dx < p.w + kGatherPad; ++dx) {
+                const int sx = p.sx + std::clamp(dx, 0, p.w - 1);
+                std::memcpy(&out.rgba[(size_t(p.y + dy) * size_t(out.width) + size_t(p.x + dx)) * 4],
+                            &src.rgba[(size_t(sy) * size_t(src.width) + size_t(sx)) * 4], 4);
+            }
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+std::unique_ptr<GatheredPage> TextureCache::gather(const std::vector<std::string>& names, const std::string& pageName) {
+    auto gathered = std::make_unique<GatheredPage>();
+    if (!atlasLoaded_ || atlasRoot_ != FileLookup::instance().root()) loadAtlas();
+    ImageCodec* codec = RenderContext::get().imageCodec;
+    // Each source page decoded once, whichever of its images are wanted.
+    std::map<std::string, Image> sources;
+    std::vector<std::pair<std::string, Packed>> wanted;
+    for (const std::string& name : names) {
+        auto at = packed_.find(name);
+        if (at == packed_.end()) continue;
+        if (std::any_of(wanted.begin(), wanted.end(), [&](const auto& w) { return w.first == name; })) continue;
+        const Texture& page = *pages_[at->second.page];
+        if (!sources.count(page.path())) {
+            Image img;
+            if (!codec || !codec->decode(page.path(), img) || img.width != page.width() || img.height != page.height()) {
+                ENG_LOG("atlas page '%s' could not be decoded: its images stay on it", page.name().c_str());
+                img = Image{};
+            }
+            sources[page.path()] = std::move(img);
+        }
+        if (sources[page.path()].valid()) wanted.push_back({name, at->second});
+    }
+    if (wanted.empty()) return gathered;
+
+    // Rows of images, tallest first, on a page about as wide as it is tall.
+    const int pad = kGatherPad;
+    std::stable_sort(wanted.begin(), wanted.end(), [](const auto& a, const auto& b) { return a.second.h > b.second.h; });
+    double area = 0;
+    int widest = 0;
+    for (const auto& [name, from] : wanted) {
+        area += double(from.w + 2 * pad) * (from.h + 2 * pad);
+        widest = std::max(widest, from.w + 2 * pad);
+    }
+    const int rowWidth = std::max(widest, int(std::ceil(std::sqrt(area) * 1.15)));
+    GatherPlan plan;
+    int x = 0, y = 0, rowHeight = 0;
+    for (const auto& [name, from] : wanted) {
+        if (x + from.w + 2 * pad > rowWidth) {
+            y += rowHeight;
+            x = rowHeight = 0;
+        }
+        plan.pieces.push_back({pages_[from.page]->path(), from.x, from.y, from.w, from.h, x + pad, y + pad});
+        x += from.w + 2 * pad;
+        rowHeight = std::max(rowHeight, from.h + 2 * pad);
+        plan.width = std::max(plan.width, x);
+    }
+    plan.width = (plan.width + 3) / 4 * 4;
+    plan.height = (y + rowHeight + 3) / 4 * 4;
+    Image pixels;
+    if (!composeGathered(plan, sources, pixels)) return gathered;
+
+    // Once on the device the pixels go, as an image file's do; a new device has them made again.
+    auto make = [plan](Image& out) {
+        std::map<std::string, Image> again;
+        ImageCodec* c = RenderContext::get().imageCodec;
+        for (const GatherPlan::Piece& p : plan.pieces)
+            if (!again.count(p.source) && (!c || !c->decode(p.source, again[p.source]))) return false;
+        return composeGathered(plan, again, out);
+    };
+    gathered->page_ = std::make_shared<Texture>(pageName, plan.width, plan.height, make);
+    gathered->page_->setPixels(std::move(pixels));
+    for (size_t i = 0; i < wanted.size(); ++i) {
+        const Packed& from = wanted[i].second;
+        std::shared_ptr<Texture> image = get(wanted[i].first);
+        gathered->moved_.push_back({image, pages_[from.page], from.x, from.y, from.w, from.h});
+        image->drawFrom(gathered->page_, plan.pieces[i].x, plan.pieces[i].y, from.w, from.h);
+    }
+    return gathered;
+}
+
+
 
 }  // namespace eng

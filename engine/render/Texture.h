@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -21,6 +22,9 @@ public:
     Texture(std::string name, std::string path, int width, int height, bool placeholder);
     /// A texture made from pixels in memory (labels, placeholders).
     Texture(std::string name, Image pixels);
+    /// A texture whose pixels a function makes, again whenever they are needed: like an image
+    /// file, its pixels are let go once on the device.
+    Texture(std::string name, int width, int height, std::function<bool(Image&)> make);
     /// An image packed on an atlas page: the rectangle x, y, w, h of the page's pixels.
     Texture(std::string name, std::shared_ptr<Texture> page, int x, int y, int w, int h);
     ~Texture();
@@ -29,8 +33,12 @@ public:
     Texture* page() { return page_ ? page_.get() : this; }
     /// Where this image lies on page().
     const UvRect& uv() const { return uv_; }
+    /// From now on the image draws from the rectangle x, y, w, h of another page.
+    void drawFrom(std::shared_ptr<Texture> page, int x, int y, int w, int h);
 
     const std::string& name() const { return name_; }
+    /// The file its pixels are decoded from; empty for pixels made in memory and packed images.
+    const std::string& path() const { return path_; }
     int width() const { return width_; }
     int height() const { return height_; }
     bool isPlaceholder() const { return placeholder_; }
@@ -52,6 +60,7 @@ public:
 
 private:
     std::string name_, path_;
+    std::function<bool(Image&)> make_;
     std::shared_ptr<Texture> page_;
     UvRect uv_;
     int width_ = 0, height_ = 0;
@@ -60,6 +69,28 @@ private:
     RenderDevice* device_ = nullptr;
     TextureId id_ = 0;
     uint64_t lastUsed_ = 0;
+};
+
+/// Images copied from their atlas pages onto one page of their own (TextureCache::gather). While
+/// it lives they draw from it; once it goes, from their own pages again.
+class GatheredPage {
+public:
+    GatheredPage() = default;
+    GatheredPage(const GatheredPage&) = delete;
+    GatheredPage& operator=(const GatheredPage&) = delete;
+    ~GatheredPage();
+    /// Null when none of the images could be gathered.
+    const std::shared_ptr<Texture>& page() const { return page_; }
+    size_t images() const { return moved_.size(); }
+
+private:
+    friend class TextureCache;
+    struct Moved {
+        std::shared_ptr<Texture> image, home;
+        int x, y, w, h;  // on home
+    };
+    std::shared_ptr<Texture> page_;
+    std::vector<Moved> moved_;
 };
 
 class TextureCache {
@@ -86,6 +117,13 @@ public:
     /// False, with a log line naming the image, beyond kMaxImageSide a side.
     static bool withinLimits(const std::string& name, int width, int height);
     static Image placeholderImage(int w, int h);
+
+    /// Copies those of the named images that are packed on atlas pages onto one new page, each
+    /// with its border repeated as the pages have it, and has them draw from it while the
+    /// returned page lives: a screen that shows a few images from many pages (the plane models
+    /// a player chose) draws them in one batch and keeps only them resident. Images that are
+    /// files of their own, or whose page cannot be decoded, stay as they are.
+    std::unique_ptr<GatheredPage> gather(const std::vector<std::string>& names, const std::string& pageName);
 
     /// Atlas pages known under the current asset root (its "atlas.json"), and the pages holding
     /// pixels now.

@@ -12,6 +12,14 @@ KeepLoaded* KeepLoaded::create(const std::vector<std::string>& imageNames) {
     return node;
 }
 
+KeepLoaded* KeepLoaded::createOnOnePage(const std::vector<std::string>& imageNames, const std::string& pageName) {
+    auto* node = create(imageNames);
+    node->gathered_ = SceneContext::get().textures.gather(imageNames, pageName);
+    return node;
+}
+
+KeepLoaded::~KeepLoaded() = default;
+
 void KeepLoaded::draw(RenderQueue& queue, const Affine&, uint8_t, Color3B) {
     for (const auto& t : textures_) queue.keepLoaded(t.get());
 }

@@ -7,6 +7,7 @@
 
 namespace eng {
 
+class GatheredPage;
 class Texture;
 
 /// Keeps images decoded and on the device while it is in the scene, drawing nothing: art a
@@ -15,10 +16,15 @@ class Texture;
 class KeepLoaded : public Node {
 public:
     static KeepLoaded* create(const std::vector<std::string>& imageNames);
+    /// The same, with those of the images that are packed on atlas pages gathered onto one page
+    /// of their own for as long as the node lives (images shown side by side from many pages).
+    static KeepLoaded* createOnOnePage(const std::vector<std::string>& imageNames, const std::string& pageName);
+    ~KeepLoaded() override;
     void draw(RenderQueue& queue, const Affine& world, uint8_t opacity, Color3B color) override;
 
 private:
     std::vector<std::shared_ptr<Texture>> textures_;
+    std::unique_ptr<GatheredPage> gathered_;
 };
 
 }  // namespace eng

@@ -101,19 +101,21 @@ bool Play_area::init() {
     prepareHud();
     prepareResult();
     // Art shown later is decoded with the level's first frame, so no frame of play stalls on
-    // it: the planes of every runway's kind, and the result popup (the pause popup and the
-    // advert offer decode theirs as they open, over a field that stands still).
-    std::vector<std::string> later = {"View_Popup.png", "Line_Poup.png", "View_Btn_1.png", "View_Btn_2.png",
-                                      "View_Btn_3.png", "View_Btn_4.png", "View_Btn_5.png"};
+    // it: the result popup (the pause popup and the advert offer decode theirs as they open,
+    // over a field that stands still), and the planes of every runway's kind, gathered from
+    // their models' pages onto one so that the planes of a busy field are one batch.
+    addChild(eng::KeepLoaded::create({"View_Popup.png", "Line_Poup.png", "View_Btn_1.png", "View_Btn_2.png",
+                                      "View_Btn_3.png", "View_Btn_4.png", "View_Btn_5.png"}));
+    std::vector<std::string> planeArt;
     for (int k = 1; k <= runwayCount && k < 5; ++k) {
-        later.push_back(eng::textnum::numbered("Use_Plane_%d.png", Shop_Hint_Int[k]));
-        later.push_back(eng::textnum::numbered("Use_Plane_Sadow_%d.png", Shop_Hint_Int[k]));
+        planeArt.push_back(eng::textnum::numbered("Use_Plane_%d.png", Shop_Hint_Int[k]));
+        planeArt.push_back(eng::textnum::numbered("Use_Plane_Sadow_%d.png", Shop_Hint_Int[k]));
     }
     if (runwayCount >= 2) {
-        later.insert(later.end(), planeFrames.begin(), planeFrames.end());
-        later.insert(later.end(), shadowFrames.begin(), shadowFrames.end());
+        planeArt.insert(planeArt.end(), planeFrames.begin(), planeFrames.end());
+        planeArt.insert(planeArt.end(), shadowFrames.begin(), shadowFrames.end());
     }
-    addChild(eng::KeepLoaded::create(later));
+    addChild(eng::KeepLoaded::createOnOnePage(planeArt, "the level's planes"));
     return true;
 }
 

@@ -42,19 +42,22 @@ USES = [
     # Runways: one airfield shows the wide ones or (on the narrow strips' background) the narrow.
     ("roads", ["ROAD_[0-9].png"]),
     ("roads-narrow", ["ROAD_[0-9]_1.png"]),
+    # Objects on the ground: every field stands a few of them, drawn first, in one batch.
+    ("objects", ["Obj_*.png"]),
     ("play", ["DOT.png", "Cloud.png", "Coin_play*.png", "PAUSE_BUTTON.png", "Road_Hint_*.png",
-              "Obj_*.png", "Particle_*.png", "Runway_Digit_*.png", "Poup_Rounded.png", "Tutorial_Hand.png",
-              "Arrival_Marker_*.png", "Near_Miss_Ring.png"]),
-    # Each popup of the field on a page of its own: the result popup's is decoded as the level
-    # loads (its frame must not decode), the pause and advert offer when they open.
-    ("result", ["View_Popup.png", "View_Btn_*.png", "Line_Poup.png"]),
+              "Particle_*.png", "Runway_Digit_*.png", "Arrival_Marker_*.png", "Near_Miss_Ring.png"]),
+    ("tutorial", ["Tutorial_Hand.png"]),  # the first level's, until its first landing
+    # Each popup of the field on a page of its own (its board a file beside it): the result
+    # popup's is decoded as the level loads (its frame must not decode), the pause popup's when
+    # it opens.
+    ("result", ["View_Popup.png", "View_Btn_*.png", "Line_Poup.png", "Poup_Rounded.png"]),  # and the badge
     ("pause", ["Play_Popup.png", "Poup_Btn_*.png"]),
-    ("continue", ["watch_reword_Popup.png"]),
     ("menu", ["mainscreen_*.png", "Main_Screen_Plane_*.png", "Leader_Btn.png", "Shop_Btn.png", "Level_Spiner_*.png"]),
     ("map", ["Level_Cercal.png", "Level_Done_Badge.png", "Level_PLAIN.png", "start_Text.png", "End_Text.png", "setting_Home.png"]),
     ("loading", ["SP_*.png", "LOADING.png"]),
     ("shop", ["Shop_*.png"]),
-    ("coinshop", ["Coin_Shop_*.png", "Coin_Level_*.png", "MN_media*.png", "Watch_Popup.png"]),
+    ("coinshop", ["Coin_Shop_*.png", "Coin_Level_*.png", "MN_media*.png"]),
+    ("coinshop-video", ["Watch_Popup.png"]),  # the video offer, only once it is tapped
     # The wheel, and the card that shows the prize and the time to the next spin: never both at once.
     ("wheel", ["Daily_Reword_*.png", "Level_btn_Home.png"]),
     ("wheel-card", ["EarnCoin_*.png", "sp_SpinWheel*.png", "MN_coin_box.png", "MN_red.png"]),
@@ -65,6 +68,9 @@ USES = [
 
 MAX_PAGE = 2048   # the side every phone's GPU takes
 MAX_SIDE = 720    # larger images stay files of their own
+# Popup boards: each is most of its popup's pixels, and decoded alone it is no larger a block
+# than the file; on a page with the popup's buttons it would be the largest decode of its level.
+FILES = ["View_Popup.png", "Play_Popup.png", "watch_reword_Popup.png"]
 EXTRUDE = 2       # rings of border pixels around each image
 MANIFEST = "atlas.json"
 PAGE_DIR = "atlas"
@@ -79,7 +85,7 @@ def png_size(path):
 
 
 def use_of(name, size):
-    if size is None or max(size) > MAX_SIDE:
+    if size is None or max(size) > MAX_SIDE or name in FILES:
         return None
     for use, patterns in USES:
         if isinstance(patterns, re.Pattern):

@@ -153,12 +153,14 @@ TextureId SdlRenderDevice::createTexture(const Image& image) {
     if (nextId_ == 0) nextId_ = 1;
     textures_[id] = Tex{t, image.width, image.height, -1, pack({255, 255, 255, 255})};
     ++created_;
+    churn_ += size_t(image.width) * size_t(image.height) * 4;  // the decoded pixels go once uploaded
     return id;
 }
 
 void SdlRenderDevice::destroyTexture(TextureId id) {
     auto it = textures_.find(id);
     if (it == textures_.end()) return;
+    churn_ += size_t(it->second.width) * size_t(it->second.height) * 4;
     SDL_DestroyTexture(it->second.texture);
     textures_.erase(it);
 }
@@ -343,7 +345,18 @@ void SdlRenderDevice::setVsync(bool on) {
     if (renderer_ && SDL_RenderSetVSync(renderer_, on ? 1 : 0) == 0) vsync_ = on;
 }
 
-void SdlRenderDevice::endFrame() { SDL_RenderFlush(renderer_); }
+void SdlRenderDevice::endFrame() {
+    SDL_RenderFlush(renderer_);
+#ifdef __GLIBC__
+    // The heap keeps what it is given back (keepLargeBlocks), so the holes images leave when a
+    // screen's art is decoded, uploaded or unloaded would stay resident for good: after such a
+    // frame, free pages go back to the system (a screen change, not a frame of play).
+    if (churn_ >= kTrimAfterChurn) {
+        churn_ = 0;
+        malloc_trim(0);
+    }
+#endif
+}
 
 void SdlRenderDevice::present() {
     if (!offscreen_) SDL_RenderPresent(renderer_);

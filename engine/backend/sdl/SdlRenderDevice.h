@@ -95,6 +95,9 @@ private:
     std::unordered_map<TextureId, Tex> textures_;
     TextureId nextId_ = 1;
     uint64_t created_ = 0;
+    // Bytes of textures made and destroyed since the heap last gave free pages back.
+    size_t churn_ = 0;
+    static constexpr size_t kTrimAfterChurn = size_t(4) << 20;
     uint64_t drawCalls_ = 0;
     std::vector<Vertex> scratch_, clamped_;
     std::vector<int> indices_;

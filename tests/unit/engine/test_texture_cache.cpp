@@ -2,6 +2,7 @@
 // budget; an unloaded image draws again from its file. Images packed on atlas pages resolve by
 // their names, draw from their page in one batch, and keep the page only while one is shown.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -37,7 +38,13 @@ public:
         ++decodes[path.substr(path.rfind('/') + 1)];
         out.width = w;
         out.height = h;
-        out.rgba.assign(size_t(w) * size_t(h) * 4, 200);
+        // Each pixel tells where it came from: (x, y, 200, 255).
+        out.rgba.resize(size_t(w) * size_t(h) * 4);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                uint8_t* p = &out.rgba[(size_t(y) * size_t(w) + size_t(x)) * 4];
+                p[0] = uint8_t(x), p[1] = uint8_t(y), p[2] = 200, p[3] = 255;
+            }
         return true;
     }
     bool savePng(const std::string&, const Image&) override { return false; }
@@ -48,6 +55,7 @@ class Device : public RenderDevice {
 public:
     TextureId createTexture(const Image& image) override {
         largestSide = std::max({largestSide, image.width, image.height});
+        images[TextureId(created + 1)] = image;
         return TextureId(++created);
     }
     void destroyTexture(TextureId id) override { destroyed.push_back(id); }
@@ -62,6 +70,7 @@ public:
     uint64_t created = 0;
     int largestSide = 0;
     std::vector<TextureId> destroyed;
+    std::map<TextureId, Image> images;
     struct Draw {
         TextureId texture;
         std::vector<Vertex> vertices;
@@ -221,6 +230,64 @@ TEST_F(AtlasTest, PackedImagesResolveByNameAndDrawFromTheirPageInOneBatch) {
     show("x.png");
     d.render(device);
     EXPECT_EQ(codec.decodes["page.png"], 2) << "drawn again from its file";
+}
+
+// Images shown side by side from several pages are copied onto one page of their own with their
+// borders, draw from it in one batch while it lives, and from their own pages once it goes.
+TEST_F(AtlasTest, GatheredImagesDrawFromOnePageOfTheirOwnWhileItLives) {
+    auto& d = Director::instance();
+    writePngHeader(dir.file("page2.png"), 100, 100);
+    writeText(dir.file("atlas.json"), R"({"version": 1, "pages": [
+        {"file": "page.png", "use": "a", "size": [200, 100], "images": {"x.png": [2, 2, 50, 40]}},
+        {"file": "page2.png", "use": "b", "size": [100, 100], "images": {"z.png": [5, 5, 20, 30]}}]})");
+    d.textures().clear();
+    show("x.png");
+    show("z.png");
+    d.render(device);
+    EXPECT_EQ(device.draws.size(), 2u);
+
+    auto gathered = d.textures().gather({"x.png", "z.png", "b.png", "x.png"}, "gathered");
+    ASSERT_TRUE(gathered->page());
+    EXPECT_EQ(gathered->images(), 2u) << "b.png is a file of its own";
+    EXPECT_EQ(d.textures().get("b.png")->page(), d.textures().get("b.png").get());
+    d.render(device);
+    ASSERT_EQ(device.draws.size(), 1u);
+    const Texture& page = *gathered->page();
+    const Image& drawn = device.images.at(device.draws[0].texture);
+    ASSERT_EQ(drawn.width, page.width());
+
+    // Each image's pixels and its border: the ring around z repeats z's edge.
+    auto at = [&](int x, int y) {
+        const uint8_t* p = &drawn.rgba[(size_t(y) * size_t(drawn.width) + size_t(x)) * 4];
+        return std::vector<int>{p[0], p[1], p[2], p[3]};
+    };
+    auto origin = [&](const char* name) {
+        const UvRect& uv = d.textures().get(name)->uv();
+        return std::pair<int, int>{int(std::lround(uv.u0 * page.width())), int(std::lround(uv.v0 * page.height()))};
+    };
+    const auto [zx, zy] = origin("z.png");
+    const auto [xx, xy] = origin("x.png");
+    EXPECT_EQ(at(zx, zy), (std::vector<int>{5, 5, 200, 255}));
+    EXPECT_EQ(at(zx + 19, zy + 29), (std::vector<int>{24, 34, 200, 255}));
+    EXPECT_EQ(at(zx - 2, zy - 2), (std::vector<int>{5, 5, 200, 255}));
+    EXPECT_EQ(at(zx + 21, zy + 10), (std::vector<int>{24, 15, 200, 255}));
+    EXPECT_EQ(at(xx + 10, xy + 7), (std::vector<int>{12, 9, 200, 255}));
+
+    // On the device, its pixels go; a new device has them made again, the same.
+    EXPECT_EQ(page.residentBytes(), size_t(page.width()) * size_t(page.height()) * 4);
+    const int decodes = codec.decodes["page2.png"];
+    const Image first = drawn;
+    d.releaseDevice(&device);
+    Device other;
+    d.render(other);
+    EXPECT_EQ(codec.decodes["page2.png"], decodes + 1);
+    ASSERT_EQ(other.draws.size(), 1u);
+    EXPECT_EQ(other.images.at(other.draws[0].texture).rgba, first.rgba);
+
+    gathered.reset();
+    d.render(other);
+    EXPECT_EQ(other.draws.size(), 2u) << "back on their own pages";
+    d.releaseDevice(&other);
 }
 
 TEST_F(AtlasTest, ABrokenManifestOrPageLeavesImagesToTheirFiles) {
