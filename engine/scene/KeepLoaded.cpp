@@ -1,5 +1,6 @@
 #include "scene/KeepLoaded.h"
 
+#include "render/RenderContext.h"
 #include "render/RenderQueue.h"
 #include "render/Texture.h"
 #include "scene/SceneContext.h"
@@ -14,13 +15,26 @@ KeepLoaded* KeepLoaded::create(const std::vector<std::string>& imageNames) {
 
 KeepLoaded* KeepLoaded::createOnOnePage(const std::vector<std::string>& imageNames, const std::string& pageName) {
     auto* node = create(imageNames);
-    node->gathered_ = SceneContext::get().textures.gather(imageNames, pageName);
+    // Where frames are drawn, the page is made now, as the screen is built; a run that has drawn
+    // nothing yet (the autopilot, the headless driver before its first picture) makes it with
+    // the first frame it draws, if any.
+    if (RenderContext::get().anyDrawn) node->gathered_ = SceneContext::get().textures.gather(imageNames, pageName);
+    else {
+        node->names_ = imageNames;
+        node->pageName_ = pageName;
+    }
     return node;
 }
 
 KeepLoaded::~KeepLoaded() = default;
 
 void KeepLoaded::draw(RenderQueue& queue, const Affine&, uint8_t, Color3B) {
+    if (!pageName_.empty()) {
+        gathered_ = SceneContext::get().textures.gather(names_, pageName_);
+        pageName_.clear();
+        names_.clear();
+    }
+    if (gathered_ && gathered_->page()) queue.keepLoaded(gathered_->page().get());
     for (const auto& t : textures_) queue.keepLoaded(t.get());
 }
 

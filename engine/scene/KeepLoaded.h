@@ -25,6 +25,8 @@ public:
 private:
     std::vector<std::shared_ptr<Texture>> textures_;
     std::unique_ptr<GatheredPage> gathered_;
+    std::vector<std::string> names_;  // to gather with the first frame drawn, if none was before
+    std::string pageName_;
 };
 
 }  // namespace eng

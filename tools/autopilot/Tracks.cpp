@@ -22,6 +22,18 @@ eng::Vec2 Track::at(double t) const {
     return pos[i - 1] + (pos[i] - pos[i - 1]) * f;
 }
 
+eng::Vec2 Track::Walk::at(double t) {
+    const Track& k = track_;
+    if (k.time.empty()) return {};
+    if (t <= k.time.front()) return k.pos.front();
+    if (t >= k.time.back()) return k.pos.back();
+    while (next_ < k.time.size() && k.time[next_] <= t) ++next_;
+    const size_t i = next_;
+    const double t0 = k.time[i - 1], t1 = k.time[i];
+    const float f = t1 > t0 ? float((t - t0) / (t1 - t0)) : 1.0f;
+    return k.pos[i - 1] + (k.pos[i] - k.pos[i - 1]) * f;
+}
+
 bool Separation::tooClose(eng::Vec2 a, eng::Vec2 b) const {
     const float limit = crash + margin;
     return std::fabs(a.x - b.x) <= limit && std::fabs(a.y - b.y) <= limit;
@@ -29,8 +41,9 @@ bool Separation::tooClose(eng::Vec2 a, eng::Vec2 b) const {
 
 double firstConflict(const Track& a, const Track& b, double from, double to, const Separation& s, double step) {
     to = std::min({to, a.safeFrom, b.safeFrom});
+    Track::Walk wa(a), wb(b);
     for (double t = from; t <= to; t += step) {
-        const eng::Vec2 pa = a.at(t), pb = b.at(t);
+        const eng::Vec2 pa = wa.at(t), pb = wb.at(t);
         if (s.inField(pa) && s.inField(pb) && s.tooClose(pa, pb)) return t;
     }
     return kNever;
@@ -39,8 +52,9 @@ double firstConflict(const Track& a, const Track& b, double from, double to, con
 float closestApproach(const Track& a, const Track& b, double from, double to, const Separation& s, double step) {
     to = std::min({to, a.safeFrom, b.safeFrom});
     float best = 1e9f;
+    Track::Walk wa(a), wb(b);
     for (double t = from; t <= to; t += step) {
-        const eng::Vec2 pa = a.at(t), pb = b.at(t);
+        const eng::Vec2 pa = wa.at(t), pb = wb.at(t);
         if (!s.inField(pa) || !s.inField(pb)) continue;
         best = std::min(best, std::max(std::fabs(pa.x - pb.x), std::fabs(pa.y - pb.y)));
     }

@@ -28,6 +28,17 @@ struct Track {
     eng::Vec2 last() const { return pos.empty() ? eng::Vec2{} : pos.back(); }
     /// Held at the ends: before the first knot and after the last.
     eng::Vec2 at(double t) const;
+
+    /// The same positions for times that only grow, without searching the knots each time.
+    class Walk {
+    public:
+        explicit Walk(const Track& track) : track_(track) {}
+        eng::Vec2 at(double t);
+
+    private:
+        const Track& track_;
+        size_t next_ = 0;  // the first knot later than the last time asked
+    };
 };
 
 /// The game's rules for two planes, with room for what the prediction gets wrong.

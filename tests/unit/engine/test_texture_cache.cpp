@@ -9,6 +9,7 @@
 
 #include "EngineFixture.h"
 #include "TempDir.h"
+#include "render/RenderContext.h"
 #include "render/Texture.h"
 #include "scene/KeepLoaded.h"
 #include "scene/Sprite.h"
@@ -288,6 +289,38 @@ TEST_F(AtlasTest, GatheredImagesDrawFromOnePageOfTheirOwnWhileItLives) {
     d.render(other);
     EXPECT_EQ(other.draws.size(), 2u) << "back on their own pages";
     d.releaseDevice(&other);
+}
+
+TEST_F(AtlasTest, AKeptPageIsGatheredWhereFramesAreDrawnAndGoesWithItsNode) {
+    auto& d = Director::instance();
+    auto& rc = RenderContext::get();
+    const bool drewBefore = rc.anyDrawn;
+    show("x.png");
+    Texture* home = d.textures().get("x.png")->page();
+
+    // A run that has drawn nothing yet gathers with its first frame drawn, if any.
+    rc.anyDrawn = false;
+    auto* keep = KeepLoaded::createOnOnePage({"x.png", "y.png"}, "kept");
+    scene->addChild(keep, -1);
+    frames(3);
+    EXPECT_EQ(codec.decodes.count("page.png"), 0u) << "nothing decoded where nothing is drawn";
+    d.render(device);
+    EXPECT_NE(d.textures().get("x.png")->page(), home);
+    ASSERT_EQ(device.draws.size(), 1u);
+    EXPECT_EQ(device.images.at(device.draws[0].texture).width, d.textures().get("x.png")->page()->width());
+    keep->removeFromParent();
+    frames(1);
+    EXPECT_EQ(d.textures().get("x.png")->page(), home);
+
+    // Where frames are drawn, as the screen is built.
+    rc.anyDrawn = true;
+    auto* again = KeepLoaded::createOnOnePage({"x.png", "y.png"}, "kept");
+    EXPECT_NE(d.textures().get("x.png")->page(), home);
+    scene->addChild(again);
+    again->removeFromParent();
+    frames(1);
+    EXPECT_EQ(d.textures().get("x.png")->page(), home);
+    rc.anyDrawn = drewBefore;
 }
 
 TEST_F(AtlasTest, ABrokenManifestOrPageLeavesImagesToTheirFiles) {
