@@ -117,7 +117,10 @@ bool Play_area::lockOntoRunway(int s, Vec2 fieldPoint) {
         if (slot.pathLayer) makePathDot(s, point, 5);
     }
     selectedPlane = 0;
-    resumeWaitingPlane(s);
+    // A brisk line can reach the runway in fewer strokes than a plane waits for before it sets
+    // off: locked, it flies its line now, or it would stand where the finger took it.
+    if (slot.waitingForLine) resumeWaitingPlane(s);
+    else if (!plane->getActionByTag(kTagLeg)) move_ball(s, plane);
     return true;
 }
 
