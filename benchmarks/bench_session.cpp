@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <vector>
 #include <fstream>
@@ -121,6 +122,24 @@ BENCHMARK(BM_RealPlayReplay)->ArgName("atlas")->Arg(1)->Arg(0)->UseManualTime()-
 // each memory figure is the median of this many runs.
 constexpr int kMemoryRuns = 3;
 
+/// The game headless on the asset root, each run in a fresh data folder with the script made for
+/// it, kMemoryRuns times: the last run (the first that failed, if one did) and the median peak.
+bench::ChildRun peakOfRuns(const std::string& folder, const std::string& root,
+                           const std::function<std::string(const std::string&)>& scriptFor, double& medianPeakMB) {
+    std::vector<double> peaks;
+    bench::ChildRun run;
+    for (int rep = 0; rep < kMemoryRuns; ++rep) {
+        const fs::path dir = freshDir(folder);
+        run = bench::runChild({VANTARO_BENCH_GAME, "--headless", "--assets", root, "--data-dir", dir.string(), "--seed",
+                               "1", "--epoch-ms", "1798000000000", "--script", "-"},
+                              scriptFor(dir.string()));
+        if (run.status != 0) break;
+        peaks.push_back(run.peakMB);
+    }
+    medianPeakMB = bench::median(peaks);
+    return run;
+}
+
 /// The headless driver through launch, the main screen, a map and two of the busiest levels,
 /// drawing a picture every ten seconds.
 void BM_PeakMemory_PlaySession(benchmark::State& state) {
@@ -129,24 +148,18 @@ void BM_PeakMemory_PlaySession(benchmark::State& state) {
     text << in.rdbuf();
     const std::string root = rootFor(state);
     for (auto _ : state) {
-        std::vector<double> peaks;
-        bench::ChildRun run;
-        for (int rep = 0; rep < kMemoryRuns; ++rep) {
-            const fs::path dir = freshDir("session");
+        double peak = 0;
+        const bench::ChildRun run = peakOfRuns("session", root, [&](const std::string& dir) {
             std::string script = text.str();
-            for (size_t at; (at = script.find("@DATA@")) != std::string::npos;) script.replace(at, 6, dir.string());
-            run = bench::runChild({VANTARO_BENCH_GAME, "--headless", "--assets", root, "--data-dir", dir.string(),
-                                   "--seed", "1", "--epoch-ms", "1798000000000", "--script", "-"},
-                                  script);
-            if (run.status != 0) break;
-            peaks.push_back(run.peakMB);
-        }
+            for (size_t at; (at = script.find("@DATA@")) != std::string::npos;) script.replace(at, 6, dir);
+            return script;
+        }, peak);
         if (run.status != 0) {
             state.SkipWithError("the play session script failed");
             break;
         }
         state.SetIterationTime(run.wallSeconds);
-        state.counters["peak_MB"] = bench::median(peaks);
+        state.counters["peak_MB"] = peak;
         state.counters["floor_MB"] = run.floorMB;
     }
 }
@@ -191,22 +204,14 @@ void BM_PeakMemory_WholeGame(benchmark::State& state) {
     bench::launchGame();
     const std::string root = rootFor(state);
     for (auto _ : state) {
-        std::vector<double> peaks;
-        bench::ChildRun run;
-        for (int rep = 0; rep < kMemoryRuns; ++rep) {
-            const fs::path dir = freshDir("whole-game");
-            run = bench::runChild({VANTARO_BENCH_GAME, "--headless", "--assets", root, "--data-dir", dir.string(),
-                                   "--seed", "1", "--epoch-ms", "1798000000000", "--script", "-"},
-                                  wholeGameScript(dir.string()));
-            if (run.status != 0) break;
-            peaks.push_back(run.peakMB);
-        }
+        double peak = 0;
+        const bench::ChildRun run = peakOfRuns("whole-game", root, wholeGameScript, peak);
         if (run.status != 0) {
             state.SkipWithError("the whole-game script failed");
             break;
         }
         state.SetIterationTime(run.wallSeconds);
-        state.counters["peak_MB"] = bench::median(peaks);
+        state.counters["peak_MB"] = peak;
         state.counters["floor_MB"] = run.floorMB;
     }
 }

@@ -421,6 +421,4 @@ std::unique_ptr<GatheredPage> TextureCache::gather(const std::vector<std::string
     return gathered;
 }
 
-
-
 }  // namespace eng

@@ -1,9 +1,6 @@
 // Building a level: field, objects, runways with their hints and guide dots, HUD, pen, bursts
 // and the timers that bring planes, clouds and coins.
 #include "gameplay/Play_area.h"
-
-#include <limits>
-
 #include "base/TextNumber.h"
 #include "gameplay/Play_guidance.h"
 #include "gameplay/RunwayNumber.h"
