@@ -196,6 +196,7 @@ void Director::render(RenderDevice& device) {
     stats_.setDrawn(drawn.drawCalls, drawn.quads);
     RenderContext::get().drawnFrame = RenderContext::get().frame;
     RenderContext::get().anyDrawn = true;
+    RenderContext::get().device = &device;
 }
 
 RenderDevice* Director::captureDevice() {

@@ -65,7 +65,8 @@ enum class BlendMode { Alpha, Additive };
 /// (4 vertices per quad: top-left, top-right, bottom-right, bottom-left of the source).
 class RenderDevice {
 public:
-    virtual ~RenderDevice() = default;
+    /// A device that goes is no longer the one frames are drawn on (RenderContext::device).
+    virtual ~RenderDevice();
     virtual TextureId createTexture(const Image& image) = 0;
     virtual void destroyTexture(TextureId id) = 0;
     virtual void beginFrame(int pixelWidth, int pixelHeight, Color4B clear) = 0;

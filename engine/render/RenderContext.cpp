@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "render/Backend.h"
 #include "render/Texture.h"
 
 namespace eng {
@@ -17,7 +18,12 @@ void RenderContext::track(Texture* t, bool alive) {
     if (it != live_.rend()) live_.erase(std::next(it).base());
 }
 
+RenderDevice::~RenderDevice() {
+    if (RenderContext::get().device == this) RenderContext::get().device = nullptr;
+}
+
 void RenderContext::forgetDevice(RenderDevice& device) {
+    if (this->device == &device) this->device = nullptr;
     for (Texture* t : live_) t->forgetDevice(device);
 }
 

@@ -25,6 +25,8 @@ public:
     /// Whether frames are being drawn: the last one was (work made ahead for a drawing is
     /// wasted where nothing draws).
     bool drawing() const { return anyDrawn && drawnFrame + 1 >= frame; }
+    /// The device the last frame was drawn on, until it is released.
+    RenderDevice* device = nullptr;
 
     void track(Texture* t, bool alive);
     /// Every live texture forgets its handle on the device.

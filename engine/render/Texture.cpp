@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "render/RectPacker.h"
 #include "render/RenderContext.h"
 #include "base/Log.h"
 #include "storage/FileLookup.h"
@@ -319,6 +320,7 @@ namespace {
 struct GatherPlan {
     struct Piece {
         std::string source;  // the page file
+        int sourceW, sourceH;
         int sx, sy, w, h;    // on the source page
         int x, y;            // on the gathered page
     };
@@ -326,23 +328,41 @@ struct GatherPlan {
     int width = 0, height = 0;
 };
 
-constexpr int kGatherPad = 2;  // rings of border pixels, as the asset build gives its pages
+// One ring of border pixels: enough for a bilinear sample at an image's edge, which reads half
+// a texel beyond it at most.
+constexpr int kGatherPad = 1;
 
-bool composeGathered(const GatherPlan& plan, const std::map<std::string, Image>& sources, Image& out) {
+// Decodes each source page in turn, copies its pieces and lets it go, so no more than one page
+// is decoded beside the new one. Sources that fail are named in `failed` (and the pieces left
+// blank); without `failed`, any failure fails the whole page.
+bool composeGathered(const GatherPlan& plan, Image& out, std::vector<std::string>* failed) {
+    ImageCodec* codec = RenderContext::get().imageCodec;
     out.width = plan.width;
     out.height = plan.height;
     out.rgba.assign(size_t(plan.width) * size_t(plan.height) * 4, 0);
-    for (const GatherPlan::Piece& p : plan.pieces) {
-        auto it = sources.find(p.source);
-        if (it == sources.end() || !it->second.valid()) return false;
-        const Image& src = it->second;
-        if (p.sx + p.w > src.width || p.sy + p.h > src.height) return false;
-        for (int dy = -kGatherPad; dy < p.h + kGatherPad; ++dy) {
-            const int sy = p.sy + std::clamp(dy, 0, p.h - 1);
-            for (int dx = -kGatherPad; dx < p.w + kGatherPad; ++dx) {
-                const int sx = p.sx + std::clamp(dx, 0, p.w - 1);
-                std::memcpy(&out.rgba[(size_t(p.y + dy) * size_t(out.width) + size_t(p.x + dx)) * 4],
-                            &src.rgba[(size_t(sy) * size_t(src.width) + size_t(sx)) * 4], 4);
+    std::vector<std::string> done;
+    for (const GatherPlan::Piece& first : plan.pieces) {
+        if (std::find(done.begin(), done.end(), first.source) != done.end()) continue;
+        done.push_back(first.source);
+        Image src;
+        if (!codec || !codec->decode(first.source, src) || src.width != first.sourceW || src.height != first.sourceH) {
+            if (!failed) return false;
+            failed->push_back(first.source);
+            continue;
+        }
+        for (const GatherPlan::Piece& p : plan.pieces) {
+            if (p.source != first.source) continue;
+            // Row by row, each with its edge pixels repeated; the rows above and below repeat
+            // the first and last.
+            for (int dy = -kGatherPad; dy < p.h + kGatherPad; ++dy) {
+                const int sy = p.sy + std::clamp(dy, 0, p.h - 1);
+                const uint8_t* from = &src.rgba[(size_t(sy) * size_t(src.width) + size_t(p.sx)) * 4];
+                uint8_t* to = &out.rgba[(size_t(p.y + dy) * size_t(out.width) + size_t(p.x)) * 4];
+                std::memcpy(to, from, size_t(p.w) * 4);
+                for (int k = 1; k <= kGatherPad; ++k) {
+                    std::memcpy(to - 4 * k, from, 4);
+                    std::memcpy(to + 4 * (p.w - 1 + k), from + 4 * (p.w - 1), 4);
+                }
             }
         }
     }
@@ -354,64 +374,46 @@ bool composeGathered(const GatherPlan& plan, const std::map<std::string, Image>&
 std::unique_ptr<GatheredPage> TextureCache::gather(const std::vector<std::string>& names, const std::string& pageName) {
     auto gathered = std::make_unique<GatheredPage>();
     if (!atlasLoaded_ || atlasRoot_ != FileLookup::instance().root()) loadAtlas();
-    ImageCodec* codec = RenderContext::get().imageCodec;
-    // Each source page decoded once, whichever of its images are wanted.
-    std::map<std::string, Image> sources;
     std::vector<std::pair<std::string, Packed>> wanted;
     for (const std::string& name : names) {
         auto at = packed_.find(name);
         if (at == packed_.end()) continue;
         if (std::any_of(wanted.begin(), wanted.end(), [&](const auto& w) { return w.first == name; })) continue;
-        const Texture& page = *pages_[at->second.page];
-        if (!sources.count(page.path())) {
-            Image img;
-            if (!codec || !codec->decode(page.path(), img) || img.width != page.width() || img.height != page.height()) {
-                ENG_LOG("atlas page '%s' could not be decoded: its images stay on it", page.name().c_str());
-                img = Image{};
-            }
-            sources[page.path()] = std::move(img);
-        }
-        if (sources[page.path()].valid()) wanted.push_back({name, at->second});
+        wanted.push_back({name, at->second});
     }
     if (wanted.empty()) return gathered;
 
-    // Rows of images, tallest first, on a page about as wide as it is tall.
     const int pad = kGatherPad;
-    std::stable_sort(wanted.begin(), wanted.end(), [](const auto& a, const auto& b) { return a.second.h > b.second.h; });
-    double area = 0;
-    int widest = 0;
-    for (const auto& [name, from] : wanted) {
-        area += double(from.w + 2 * pad) * (from.h + 2 * pad);
-        widest = std::max(widest, from.w + 2 * pad);
-    }
-    const int rowWidth = std::max(widest, int(std::ceil(std::sqrt(area) * 1.15)));
+    std::vector<std::pair<int, int>> sizes;
+    for (const auto& [name, from] : wanted) sizes.push_back({from.w + 2 * pad, from.h + 2 * pad});
+    const RectPacking packing = packRects(sizes);
     GatherPlan plan;
-    int x = 0, y = 0, rowHeight = 0;
-    for (const auto& [name, from] : wanted) {
-        if (x + from.w + 2 * pad > rowWidth) {
-            y += rowHeight;
-            x = rowHeight = 0;
-        }
-        plan.pieces.push_back({pages_[from.page]->path(), from.x, from.y, from.w, from.h, x + pad, y + pad});
-        x += from.w + 2 * pad;
-        rowHeight = std::max(rowHeight, from.h + 2 * pad);
-        plan.width = std::max(plan.width, x);
+    plan.width = packing.width;
+    plan.height = packing.height;
+    for (size_t i = 0; i < wanted.size(); ++i) {
+        const Packed& from = wanted[i].second;
+        const Texture& home = *pages_[from.page];
+        plan.pieces.push_back({home.path(), home.width(), home.height(), from.x, from.y, from.w, from.h,
+                               packing.at[i].x + pad, packing.at[i].y + pad});
     }
-    plan.width = (plan.width + 3) / 4 * 4;
-    plan.height = (y + rowHeight + 3) / 4 * 4;
     Image pixels;
-    if (!composeGathered(plan, sources, pixels)) return gathered;
+    std::vector<std::string> failed;
+    composeGathered(plan, pixels, &failed);
+    for (const std::string& source : failed) ENG_LOG("atlas page '%s' could not be decoded: its images stay on it", source.c_str());
+    for (size_t i = plan.pieces.size(); i-- > 0;) {
+        if (std::find(failed.begin(), failed.end(), plan.pieces[i].source) == failed.end()) continue;
+        plan.pieces.erase(plan.pieces.begin() + long(i));
+        wanted.erase(wanted.begin() + long(i));
+    }
+    if (wanted.empty()) return gathered;
 
     // Once on the device the pixels go, as an image file's do; a new device has them made again.
-    auto make = [plan](Image& out) {
-        std::map<std::string, Image> again;
-        ImageCodec* c = RenderContext::get().imageCodec;
-        for (const GatherPlan::Piece& p : plan.pieces)
-            if (!again.count(p.source) && (!c || !c->decode(p.source, again[p.source]))) return false;
-        return composeGathered(plan, again, out);
-    };
+    auto make = [plan](Image& out) { return composeGathered(plan, out, nullptr); };
     gathered->page_ = std::make_shared<Texture>(pageName, plan.width, plan.height, make);
     gathered->page_->setPixels(std::move(pixels));
+    // Uploaded at once where frames are drawn: its pixels go before the screen's first frame
+    // decodes the rest of its art.
+    if (RenderDevice* device = RenderContext::get().device) gathered->page_->deviceTexture(*device);
     for (size_t i = 0; i < wanted.size(); ++i) {
         const Packed& from = wanted[i].second;
         std::shared_ptr<Texture> image = get(wanted[i].first);

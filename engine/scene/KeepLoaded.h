@@ -20,12 +20,15 @@ public:
     /// of their own for as long as the node lives (images shown side by side from many pages).
     static KeepLoaded* createOnOnePage(const std::vector<std::string>& imageNames, const std::string& pageName);
     ~KeepLoaded() override;
+    void onEnter() override;
     void draw(RenderQueue& queue, const Affine& world, uint8_t opacity, Color3B color) override;
 
 private:
+    void gatherNow();
+
     std::vector<std::shared_ptr<Texture>> textures_;
     std::unique_ptr<GatheredPage> gathered_;
-    std::vector<std::string> names_;  // to gather with the first frame drawn, if none was before
+    std::vector<std::string> names_;  // to gather as the node enters, or with the first frame drawn
     std::string pageName_;
 };
 

@@ -1,6 +1,10 @@
 // Building a level: field, objects, runways with their hints and guide dots, HUD, pen, bursts
 // and the timers that bring planes, clouds and coins.
 #include "gameplay/Play_area.h"
+
+#include <algorithm>
+#include <functional>
+
 #include "base/TextNumber.h"
 #include "gameplay/Play_guidance.h"
 #include "gameplay/RunwayNumber.h"
@@ -12,6 +16,7 @@
 #include "scene/KeepLoaded.h"
 #include "scene/Label.h"
 #include "scene/ParticleSystem.h"
+#include "render/Texture.h"
 #include "scene/Sprite.h"
 #include "shell/GameState.h"
 #include "shell/Layout.h"
@@ -102,8 +107,9 @@ bool Play_area::init() {
     prepareResult();
     // Art shown later is decoded with the level's first frame, so no frame of play stalls on
     // it: the result popup (the pause popup and the advert offer decode theirs as they open,
-    // over a field that stands still), and the planes of every runway's kind, gathered from
-    // their models' pages onto one so that the planes of a busy field are one batch.
+    // over a field that stands still), and the whole field, gathered from the pages of its
+    // kinds of art onto one that holds only what this level shows: a busy field is one batch
+    // and the pages of objects and planes it does not show stay on disk.
     addChild(eng::KeepLoaded::create({"View_Popup.png", "Line_Poup.png", "View_Btn_1.png", "View_Btn_2.png",
                                       "View_Btn_3.png", "View_Btn_4.png", "View_Btn_5.png"}));
     std::vector<std::string> planeArt;
@@ -115,8 +121,22 @@ bool Play_area::init() {
         planeArt.insert(planeArt.end(), planeFrames.begin(), planeFrames.end());
         planeArt.insert(planeArt.end(), shadowFrames.begin(), shadowFrames.end());
     }
-    addChild(eng::KeepLoaded::createOnOnePage(planeArt, "the level's planes"));
+    addChild(eng::KeepLoaded::createOnOnePage(fieldArt(planeArt), "the level's field"));
     return true;
+}
+
+std::vector<std::string> Play_area::fieldArt(std::vector<std::string> art) const {
+    std::function<void(const Node*)> walk = [&](const Node* node) {
+        if (auto* sprite = dynamic_cast<const Sprite*>(node); sprite && sprite->texture())
+            art.push_back(sprite->texture()->name());
+        if (auto* burst = dynamic_cast<const ParticleSystem*>(node)) art.push_back(burst->config().texture);
+        for (const Node* child : node->children()) walk(child);
+    };
+    walk(this);
+    for (const char* later : {"Cloud.png", "Coin_play.png", "Coin_play_Back.png", "Near_Miss_Ring.png", "Road_Hint_2_1.png"})
+        art.push_back(later);
+    for (int k = 1; k <= std::min(runwayCount, 3); ++k) art.push_back(eng::textnum::numbered("Arrival_Marker_%d.png", k));
+    return art;
 }
 
 std::string Play_area::counterText() const { return counterText(landedCount, planeTotal); }

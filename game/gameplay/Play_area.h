@@ -146,6 +146,9 @@ public:
     eng::Label* coinLabel = nullptr;
     /// Gives the counter and the balance their coming texts, made with the level's first frame.
     void prepareHud();
+    /// Every image the field shows, now or later in the level: `planes`, what is built, the
+    /// bursts' particles and the art that comes and goes (clouds, coins, markers).
+    std::vector<std::string> fieldArt(std::vector<std::string> planes) const;
     static constexpr int kCoinTextsAhead = 10;
     int spawnWave = 0;
     eng::Layer* gameLayer = nullptr;

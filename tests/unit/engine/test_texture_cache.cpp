@@ -270,8 +270,8 @@ TEST_F(AtlasTest, GatheredImagesDrawFromOnePageOfTheirOwnWhileItLives) {
     const auto [xx, xy] = origin("x.png");
     EXPECT_EQ(at(zx, zy), (std::vector<int>{5, 5, 200, 255}));
     EXPECT_EQ(at(zx + 19, zy + 29), (std::vector<int>{24, 34, 200, 255}));
-    EXPECT_EQ(at(zx - 2, zy - 2), (std::vector<int>{5, 5, 200, 255}));
-    EXPECT_EQ(at(zx + 21, zy + 10), (std::vector<int>{24, 15, 200, 255}));
+    EXPECT_EQ(at(zx - 1, zy - 1), (std::vector<int>{5, 5, 200, 255}));
+    EXPECT_EQ(at(zx + 20, zy + 10), (std::vector<int>{24, 15, 200, 255}));
     EXPECT_EQ(at(xx + 10, xy + 7), (std::vector<int>{12, 9, 200, 255}));
 
     // On the device, its pixels go; a new device has them made again, the same.
@@ -312,11 +312,13 @@ TEST_F(AtlasTest, AKeptPageIsGatheredWhereFramesAreDrawnAndGoesWithItsNode) {
     frames(1);
     EXPECT_EQ(d.textures().get("x.png")->page(), home);
 
-    // Where frames are drawn, as the screen is built.
+    // Where frames are drawn, as it enters its screen: after the screen before has gone, before
+    // the first frame.
     rc.anyDrawn = true;
     auto* again = KeepLoaded::createOnOnePage({"x.png", "y.png"}, "kept");
-    EXPECT_NE(d.textures().get("x.png")->page(), home);
+    EXPECT_EQ(d.textures().get("x.png")->page(), home);
     scene->addChild(again);
+    EXPECT_NE(d.textures().get("x.png")->page(), home);
     again->removeFromParent();
     frames(1);
     EXPECT_EQ(d.textures().get("x.png")->page(), home);
