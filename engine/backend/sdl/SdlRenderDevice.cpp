@@ -37,6 +37,15 @@ void keepLargeBlocks() {
 bool near(float a, float b, float eps) { return std::fabs(a - b) <= eps; }
 
 // A texel edge expressed in pixels must be whole for a source rectangle.
+// Mirrors w x h pixels of 32 bits in place.
+void mirror(uint8_t* pixels, int pitch, int w, int h, bool across, bool upDown) {
+    auto row = [&](int y) { return reinterpret_cast<uint32_t*>(pixels + size_t(y) * size_t(pitch)); };
+    if (upDown)
+        for (int y = 0; y < h / 2; ++y) std::swap_ranges(row(y), row(y) + w, row(h - 1 - y));
+    if (across)
+        for (int y = 0; y < h; ++y) std::reverse(row(y), row(y) + w);
+}
+
 bool wholeTexel(float t, int size, int& out) {
     float p = t * float(size);
     out = int(std::lround(p));
@@ -106,6 +115,7 @@ std::unique_ptr<SdlRenderDevice> SdlRenderDevice::createOffscreen(int width, int
 SdlRenderDevice::~SdlRenderDevice() {
     for (auto& [id, t] : textures_) SDL_DestroyTexture(t.texture);
     textures_.clear();
+    dropScratches();
     if (target_) SDL_DestroyTexture(target_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
@@ -135,6 +145,7 @@ void SdlRenderDevice::outputSize(int& w, int& h) const {
 
 TextureId SdlRenderDevice::createTexture(const Image& image) {
     if (!image.valid()) return 0;
+    if (size_t(image.width) * size_t(image.height) * 4 >= kArtBytes) dropScratches();
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.rgba.data()), image.width,
                                                         image.height, 32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
     if (!s) {
@@ -172,12 +183,9 @@ void SdlRenderDevice::beginFrame(int w, int h, Color4B clear) {
     if (offscreen_) {
         ensureTarget(std::max(w, 1), std::max(h, 1));
         SDL_SetRenderTarget(renderer_, target_);
-        box_ = Letterbox{};
-    } else {
-        int ow = 0, oh = 0;
-        outputSize(ow, oh);
-        box_ = Letterbox::fit(w, h, ow, oh);
     }
+    outputSize(outW_, outH_);
+    box_ = offscreen_ ? Letterbox{} : Letterbox::fit(w, h, outW_, outH_);
     SDL_RenderSetClipRect(renderer_, nullptr);
     if (box_.identity()) {
         SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
@@ -220,6 +228,12 @@ void SdlRenderDevice::setClip(int x, int y, int w, int h) {
     SDL_RenderSetClipRect(renderer_, &r);
 }
 
+void SdlRenderDevice::setBlend(Tex& t, int mode) {
+    if (t.blend == mode) return;
+    SDL_SetTextureBlendMode(t.texture, SDL_BlendMode(mode));
+    t.blend = mode;
+}
+
 void SdlRenderDevice::setMod(Tex& t, Color4B c) {
     uint32_t m = pack(c);
     if (m == t.mod) return;
@@ -232,11 +246,7 @@ void SdlRenderDevice::drawQuads(TextureId texture, BlendMode blend, const Vertex
     auto it = textures_.find(texture);
     if (it == textures_.end() || quadCount == 0) return;
     Tex& t = it->second;
-    int mode = blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
-    if (t.blend != mode) {
-        SDL_SetTextureBlendMode(t.texture, SDL_BlendMode(mode));
-        t.blend = mode;
-    }
+    setBlend(t, blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
     const Vertex* v = vertices;
     if (!box_.identity()) {
         scratch_.assign(vertices, vertices + quadCount * 4);
@@ -305,12 +315,129 @@ bool SdlRenderDevice::drawRect(Tex& t, const Vertex* q) {
     setMod(t, c);
     ++drawCalls_;
     if (std::fabs(angle) < 1e-3 && !flipH && !flipV) {
-        SDL_RenderCopyF(renderer_, t.texture, &src, &dst);
+        if (!copyThroughScratch(t, src, dst, c, 0)) SDL_RenderCopyF(renderer_, t.texture, &src, &dst);
         return true;
     }
     int flip = (flipH ? SDL_FLIP_HORIZONTAL : 0) | (flipV ? SDL_FLIP_VERTICAL : 0);
+    if (std::fabs(angle) < 1e-3 && copyThroughScratch(t, src, dst, c, flip)) return true;
     SDL_RenderCopyExF(renderer_, t.texture, &src, &dst, angle, nullptr, SDL_RendererFlip(flip));
     return true;
+}
+
+// SDL's software renderer scales a copy that reaches past its target's edge into a temporary
+// surface of the copy's size and blits that clipped; a flipped copy it scales into one and flips
+// into another. Each is made and freed at once: megabytes a frame for the backgrounds that
+// overhang the frame and their mirrored edges. The same steps through scratch textures kept
+// from frame to frame give the same pixels. False: SDL is to draw the copy itself.
+bool SdlRenderDevice::copyThroughScratch(Tex& t, const SDL_Rect& src, const SDL_FRect& dstF, Color4B mod, int flip) {
+    const SDL_Rect dst{int(dstF.x), int(dstF.y), int(dstF.w), int(dstF.h)};  // as SDL truncates it
+    if (dst.w <= 0 || dst.h <= 0 || outW_ <= 0 || outH_ <= 0) return false;
+    const bool scaled = dst.w != src.w || dst.h != src.h;
+    Uint32 format = 0;
+    if (SDL_QueryTexture(t.texture, &format, nullptr, nullptr, nullptr) != 0) return false;
+    if (!flip) {
+        // Unscaled it is blitted clipped, and inside the frame scaled in place.
+        if (!scaled || (dst.x >= 0 && dst.y >= 0 && dst.x + dst.w <= outW_ && dst.y + dst.h <= outH_)) return false;
+    } else {
+        // A whole 8888 texture unscaled is turned straight from its pixels.
+        const bool whole = src.x == 0 && src.y == 0 && src.w == t.width && src.h == t.height;
+        if (!scaled && whole && SDL_BITSPERPIXEL(format) == 32 && SDL_PIXELLAYOUT(format) == SDL_PACKEDLAYOUT_8888 &&
+            SDL_ISPIXELFORMAT_ALPHA(format))
+            return false;
+    }
+    const bool clipped = SDL_RenderIsClipEnabled(renderer_);
+    SDL_Rect clip{};
+    SDL_RenderGetClipRect(renderer_, &clip);
+    const SDL_Rect out{0, 0, outW_, outH_};
+    SDL_Rect shown{};  // of the copy, what the frame and its clip let through
+    if (!SDL_IntersectRect(&dst, &out, &shown) || (clipped && !SDL_IntersectRect(&shown, &clip, &shown))) return true;
+
+    // Scaled as SDL scales into its temporaries: no blending, no tint; the temporary takes the
+    // texture's format, or for a flip 32-bit ARGB.
+    Scratch& into = flip ? flipScaled_ : scaled_;
+    if (flip) format = SDL_PIXELFORMAT_ARGB8888;
+    if (!ensureScratch(into, dst.w, dst.h, format, SDL_TEXTUREACCESS_TARGET) ||
+        (flip && !ensureScratch(flipped_, shown.w, shown.h, format, SDL_TEXTUREACCESS_STREAMING)))
+        return false;
+    SDL_Texture* frame = offscreen_ ? target_ : nullptr;
+    auto backToFrame = [&] {
+        // A change of target resets the clip.
+        SDL_SetRenderTarget(renderer_, frame);
+        SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
+    };
+    if (SDL_SetRenderTarget(renderer_, into.tex.texture) != 0) {
+        if (!scratchFailed_) ENG_LOG("cannot draw into a copy's scratch, SDL copies alone: %s", SDL_GetError());
+        scratchFailed_ = true;
+        backToFrame();
+        return false;
+    }
+    const int blend = t.blend;
+    setBlend(t, SDL_BLENDMODE_NONE);
+    setMod(t, {255, 255, 255, 255});
+    const SDL_FRect all{0, 0, float(dst.w), float(dst.h)};
+    SDL_RenderCopyF(renderer_, t.texture, &src, &all);
+    setBlend(t, blend);
+    setMod(t, mod);
+
+    Tex* from = &into.tex;
+    SDL_Rect part{0, 0, dst.w, dst.h};
+    SDL_Rect at = dst;
+    if (flip) {
+        // Only what shows is flipped, read back into pixels of our own and mirrored there.
+        const bool h = flip & SDL_FLIP_HORIZONTAL, v = flip & SDL_FLIP_VERTICAL;
+        const int x0 = shown.x - dst.x, y0 = shown.y - dst.y;
+        const SDL_Rect read{h ? dst.w - x0 - shown.w : x0, v ? dst.h - y0 - shown.h : y0, shown.w, shown.h};
+        void* pixels = nullptr;
+        int pitch = 0;
+        const SDL_Rect lock{0, 0, shown.w, shown.h};
+        bool ok = SDL_LockTexture(flipped_.tex.texture, &lock, &pixels, &pitch) == 0;
+        ok = ok && SDL_RenderReadPixels(renderer_, &read, format, pixels, pitch) == 0;
+        if (ok) mirror(static_cast<uint8_t*>(pixels), pitch, shown.w, shown.h, h, v);
+        if (pixels) SDL_UnlockTexture(flipped_.tex.texture);
+        if (!ok) {
+            if (!scratchFailed_) ENG_LOG("cannot flip a copy in its scratch, SDL copies alone: %s", SDL_GetError());
+            scratchFailed_ = true;
+            backToFrame();
+            return false;
+        }
+        from = &flipped_.tex;
+        part = lock;
+        at = shown;
+    }
+    backToFrame();
+    setBlend(*from, blend);
+    setMod(*from, mod);
+    const SDL_FRect atF{float(at.x), float(at.y), float(at.w), float(at.h)};
+    SDL_RenderCopyF(renderer_, from->texture, &part, &atF);
+    ++drawCalls_;
+    return true;
+}
+
+bool SdlRenderDevice::ensureScratch(Scratch& s, int w, int h, uint32_t format, int access) {
+    Tex& t = s.tex;
+    if (t.texture && s.format == format && t.width >= w && t.height >= h) return true;
+    if (t.texture && s.format == format) {
+        w = std::max(w, t.width);
+        h = std::max(h, t.height);
+    }
+    if (t.texture) SDL_DestroyTexture(t.texture);  // first: never two at once
+    t = Tex{SDL_CreateTexture(renderer_, format, access, w, h), w, h, -1, pack({255, 255, 255, 255})};
+    if (!t.texture) {
+        if (!scratchFailed_) ENG_LOG("cannot create a %dx%d scratch, SDL copies alone: %s", w, h, SDL_GetError());
+        scratchFailed_ = true;
+        s = Scratch{};
+        return false;
+    }
+    s.format = format;
+    ++scratchesMade_;
+    return true;
+}
+
+void SdlRenderDevice::dropScratches() {
+    for (Scratch* s : {&scaled_, &flipScaled_, &flipped_}) {
+        if (s->tex.texture) SDL_DestroyTexture(s->tex.texture);
+        *s = Scratch{};
+    }
 }
 
 void SdlRenderDevice::drawGeometry(Tex& t, const Vertex* v, size_t quads) {
@@ -363,6 +490,7 @@ void SdlRenderDevice::present() {
 }
 
 bool SdlRenderDevice::readPixels(Image& out) {
+    dropScratches();  // a capture is a frame on its own (headless screenshots)
     SDL_Rect r;
     if (offscreen_) {
         SDL_SetRenderTarget(renderer_, target_);

@@ -11,6 +11,7 @@ struct SDL_Texture;
 struct SDL_Window;
 struct SDL_Surface;
 struct SDL_Rect;
+struct SDL_FRect;
 
 namespace eng {
 
@@ -58,6 +59,8 @@ public:
     size_t liveTextures() const { return textures_.size(); }
     /// SDL draw calls issued in the last frame (batching shows here).
     uint64_t drawCalls() const { return drawCalls_; }
+    /// Scratch textures made for the copies SDL's software renderer would make temporaries for.
+    uint64_t scratchesMade() const { return scratchesMade_; }
     /// Whether presents wait for the display's vsync (as the renderer reports it).
     bool vsync() const { return vsync_; }
     void setVsync(bool on);
@@ -75,6 +78,14 @@ private:
     bool ensureTarget(int w, int h);
     void drawGeometry(Tex& tex, const Vertex* v, size_t quads);
     bool drawRect(Tex& tex, const Vertex* v);
+    struct Scratch {
+        Tex tex{nullptr, 0, 0, -1, 0};
+        uint32_t format = 0;
+    };
+    bool copyThroughScratch(Tex& tex, const SDL_Rect& src, const SDL_FRect& dst, Color4B mod, int flip);
+    bool ensureScratch(Scratch& s, int w, int h, uint32_t format, int access);
+    void dropScratches();
+    void setBlend(Tex& tex, int mode);
     void setMod(Tex& tex, Color4B c);
 
     SDL_Renderer* renderer_ = nullptr;
@@ -89,12 +100,21 @@ private:
     bool copyRects_ = false;
     bool vsync_ = false;
     int targetW_ = 0, targetH_ = 0;
+    int outW_ = 0, outH_ = 0;  // the surface drawn on this frame (window or target_)
     int frameW_ = 0, frameH_ = 0;
     Letterbox box_;
 
     std::unordered_map<TextureId, Tex> textures_;
     TextureId nextId_ = 1;
     uint64_t created_ = 0;
+    // Software renderer: what SDL would scale, or scale and flip, into temporaries of its own
+    // (each a scratch's size only grows). Dropped before art is uploaded (textures of kArtBytes
+    // and more), when the game's memory peaks, and for a capture, a frame on its own (headless
+    // screenshots); made again when next needed.
+    Scratch scaled_, flipScaled_, flipped_;
+    uint64_t scratchesMade_ = 0;
+    bool scratchFailed_ = false;  // logged once
+    static constexpr size_t kArtBytes = size_t(1) << 20;
     // Bytes of textures made and destroyed since the heap last gave free pages back.
     size_t churn_ = 0;
     static constexpr size_t kTrimAfterChurn = size_t(4) << 20;

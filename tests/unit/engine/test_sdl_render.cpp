@@ -1,4 +1,6 @@
 // The SDL render device, offscreen: what a scene looks like in pixels, and what it costs.
+#include <SDL.h>
+
 #include <cmath>
 
 #include "scene/Label.h"
@@ -261,6 +263,118 @@ TEST(SdlRenderDevice, RectangleCopiesMatchGeneralGeometry) {
             EXPECT_NEAR(ay, by, 2.5f);
         }
     }
+    dev.destroyTexture(tex);
+}
+
+// Scaled copies that overhang the frame, and flipped ones, go through the device's own scratch
+// textures instead of SDL's temporary surfaces: the picture must be SDL's to the pixel, under a
+// clip, with tints, fades and both blend modes; and frames in a row make no new scratch.
+TEST(SdlRenderDevice, CopiesThroughScratchMatchSdlsOwn) {
+    constexpr int W = 64, H = 48;
+    // Colours and alpha that vary with every texel, so a texel off or a blend wrong shows.
+    eng::Image art = sdltest::makeImage(13, 9, [](int x, int y) {
+        return eng::Color4B{uint8_t(40 + x * 16), uint8_t(250 - y * 25), uint8_t((x * y * 37) % 256),
+                            uint8_t(x == 0 ? 0 : 90 + (x + y) * 10)};
+    });
+    struct Quad { SDL_FRect dst; eng::Color4B tint; bool additive; int flip; };
+    constexpr int kH = SDL_FLIP_HORIZONTAL, kV = SDL_FLIP_VERTICAL;
+    const Quad quads[] = {
+        {{-6, -5, 77, 59}, {255, 128, 64, 160}, false, 0},             // past every edge
+        {{58, 44, 10, 6}, {200, 200, 255, 220}, false, 0},             // a corner, shrunk
+        {{50.5f, 20, 33, 17}, {180, 255, 180, 200}, true, kH},         // right, mirrored
+        // Under the clip from here.
+        {{-10.5f, 5.25f, 30.5f, 20}, {255, 255, 255, 255}, false, 0},  // left, truncated towards 0
+        {{12.5f, 10.5f, 20, 14}, {255, 255, 255, 255}, false, 0},      // inside: SDL's, same state
+        {{44.75f, 10, 30, 18.5f}, {255, 255, 255, 180}, false, 0},     // right
+        {{20, -7.5f, 22, 19}, {100, 255, 255, 255}, true, 0},          // top
+        {{8, 35.5f, 26, 21}, {255, 255, 255, 255}, true, 0},           // bottom
+        {{3, -40.5f, 50, 47}, {255, 255, 255, 255}, false, kV},        // a mirrored edge above
+        {{10, 25, 23, 30.5f}, {255, 255, 255, 140}, false, kH | kV},   // bottom, both ways
+        {{30, 12, 17, 11}, {255, 220, 220, 255}, false, kV},           // inside, flipped
+    };
+    constexpr size_t kClipFrom = 3;
+    const SDL_Rect clip{4, 3, 50, 40};
+
+    auto& dev = sdltest::offscreen();
+    const eng::TextureId tex = dev.createTexture(art);
+    ASSERT_NE(tex, 0u);
+    auto drawDevice = [&] {
+        dev.beginFrame(W, H, {30, 60, 90, 255});
+        for (size_t i = 0; i < std::size(quads); ++i) {
+            if (i == kClipFrom) dev.setClip(clip.x, clip.y, clip.w, clip.h);
+            const Quad& q = quads[i];
+            const SDL_FRect& d = q.dst;
+            const float u0 = q.flip & kH ? 1 : 0, v0 = q.flip & kV ? 1 : 0, u1 = 1 - u0, v1 = 1 - v0;
+            eng::Vertex v[4] = {{d.x, d.y, u0, v0, q.tint}, {d.x + d.w, d.y, u1, v0, q.tint},
+                                {d.x + d.w, d.y + d.h, u1, v1, q.tint}, {d.x, d.y + d.h, u0, v1, q.tint}};
+            dev.drawQuads(tex, q.additive ? eng::BlendMode::Additive : eng::BlendMode::Alpha, v, 1);
+        }
+        dev.endFrame();
+    };
+
+    // SDL's own path: the same copies on a software renderer of its own.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_NE(sdl, nullptr) << SDL_GetError();
+    SDL_Texture* target = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, W, H);
+    SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormatFrom(art.rgba.data(), art.width, art.height, 32,
+                                                             art.width * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Texture* source = SDL_CreateTextureFromSurface(sdl, pixels);
+    SDL_FreeSurface(pixels);
+    ASSERT_TRUE(target && source) << SDL_GetError();
+    SDL_SetTextureScaleMode(source, SDL_ScaleModeNearest);
+    SDL_SetRenderTarget(sdl, target);
+    SDL_SetRenderDrawColor(sdl, 30, 60, 90, 255);
+    SDL_RenderClear(sdl);
+    for (size_t i = 0; i < std::size(quads); ++i) {
+        if (i == kClipFrom) SDL_RenderSetClipRect(sdl, &clip);
+        const Quad& q = quads[i];
+        SDL_SetTextureBlendMode(source, q.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+        SDL_SetTextureColorMod(source, q.tint.r, q.tint.g, q.tint.b);
+        SDL_SetTextureAlphaMod(source, q.tint.a);
+        SDL_RenderCopyExF(sdl, source, nullptr, &q.dst, 0, nullptr, SDL_RendererFlip(q.flip));
+    }
+    eng::Image want;
+    want.width = W;
+    want.height = H;
+    want.rgba.resize(size_t(W) * H * 4);
+    ASSERT_EQ(SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_RGBA32, want.rgba.data(), W * 4), 0);
+    for (size_t i = 3; i < want.rgba.size(); i += 4) want.rgba[i] = 255;
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(surface);
+
+    auto expectSdlsPicture = [&](const char* when) {
+        eng::Image got;
+        ASSERT_TRUE(dev.readPixels(got));
+        ASSERT_EQ(got.rgba.size(), want.rgba.size());
+        int wrong = 0;
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) {
+                const eng::Color4B g = pixel(got, x, y), w = pixel(want, x, y);
+                if (g == w) continue;
+                if (wrong++ == 0)
+                    ADD_FAILURE() << when << ": first at (" << x << "," << y << "): got " << int(g.r) << "," << int(g.g)
+                                  << "," << int(g.b) << " want " << int(w.r) << "," << int(w.g) << "," << int(w.b);
+            }
+        EXPECT_EQ(wrong, 0) << when;
+    };
+    drawDevice();
+    expectSdlsPicture("first frame");
+    // A capture is a frame on its own: the scratches go with it. Frames in a row keep theirs.
+    const uint64_t before = dev.scratchesMade();
+    drawDevice();
+    const uint64_t made = dev.scratchesMade();
+    EXPECT_GT(made, before);
+    drawDevice();
+    EXPECT_EQ(dev.scratchesMade(), made) << "the same frame made a new scratch";
+    expectSdlsPicture("frames in a row");
+    // Art loaded (a screen's images) is when memory peaks: the scratches are not kept through it.
+    drawDevice();
+    const uint64_t kept = dev.scratchesMade();
+    const eng::TextureId page = dev.createTexture(solid(512, 512));
+    drawDevice();
+    EXPECT_GT(dev.scratchesMade(), kept);
+    dev.destroyTexture(page);
     dev.destroyTexture(tex);
 }
 
