@@ -19,18 +19,18 @@ namespace {
 
 constexpr uint32_t pack(Color4B c) { return uint32_t(c.r) << 24 | uint32_t(c.g) << 16 | uint32_t(c.b) << 8 | c.a; }
 
-// SDL's software renderer makes a temporary surface for every scaled copy that reaches past the
-// frame's edge (full-screen images that overhang it, each frame: one of the frame's size) and for
-// every turned copy, and frees it at once. glibc hands blocks that large back to the system on
-// free, so each frame paid to fault fresh pages in again. Served from the heap and kept there,
-// the same memory is reused frame after frame.
-void keepLargeBlocks() {
+// Decoded images and texture pixels are large and come and go with every screen. Kept in the
+// heap, the holes they left held the game's peak several MB high; mapped from the system, each
+// goes back the moment it is freed, so screen changes need no trimming. A fixed threshold also
+// stops glibc raising it to the largest block freed. SDL's temporaries for turned copies (0.7 MB
+// at 1080 x 1920) stay under it and reuse heap memory frame after frame; the big ones it made
+// for overhanging and flipped copies are our scratches now (copyThroughScratch).
+void mapLargeBlocks() {
 #ifdef __GLIBC__
     static bool done = false;
     if (done) return;
     done = true;
-    mallopt(M_MMAP_THRESHOLD, 32 << 20);  // the largest glibc takes
-    mallopt(M_TRIM_THRESHOLD, 128 << 20);
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
 #endif
 }
 
@@ -82,7 +82,7 @@ std::unique_ptr<SdlRenderDevice> SdlRenderDevice::createForWindow(SDL_Window* wi
         d->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
         ENG_LOG("renderer: %s%s", info.name, d->vsync_ ? ", vsync" : "");
         d->copyRects_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-        if (d->copyRects_) keepLargeBlocks();
+        if (d->copyRects_) mapLargeBlocks();
     }
     return d;
 }
@@ -107,7 +107,7 @@ std::unique_ptr<SdlRenderDevice> SdlRenderDevice::createOffscreen(int width, int
     d->surface_ = s;
     d->offscreen_ = true;
     d->copyRects_ = true;
-    keepLargeBlocks();
+    mapLargeBlocks();
     if (!d->ensureTarget(std::max(width, 1), std::max(height, 1))) return nullptr;
     return d;
 }
@@ -164,14 +164,12 @@ TextureId SdlRenderDevice::createTexture(const Image& image) {
     if (nextId_ == 0) nextId_ = 1;
     textures_[id] = Tex{t, image.width, image.height, -1, pack({255, 255, 255, 255})};
     ++created_;
-    churn_ += size_t(image.width) * size_t(image.height) * 4;  // the decoded pixels go once uploaded
     return id;
 }
 
 void SdlRenderDevice::destroyTexture(TextureId id) {
     auto it = textures_.find(id);
     if (it == textures_.end()) return;
-    churn_ += size_t(it->second.width) * size_t(it->second.height) * 4;
     SDL_DestroyTexture(it->second.texture);
     textures_.erase(it);
 }
@@ -472,18 +470,7 @@ void SdlRenderDevice::setVsync(bool on) {
     if (renderer_ && SDL_RenderSetVSync(renderer_, on ? 1 : 0) == 0) vsync_ = on;
 }
 
-void SdlRenderDevice::endFrame() {
-    SDL_RenderFlush(renderer_);
-#ifdef __GLIBC__
-    // The heap keeps what it is given back (keepLargeBlocks), so the holes images leave when a
-    // screen's art is decoded, uploaded or unloaded would stay resident for good: after such a
-    // frame, free pages go back to the system (a screen change, not a frame of play).
-    if (churn_ >= kTrimAfterChurn) {
-        churn_ = 0;
-        malloc_trim(0);
-    }
-#endif
-}
+void SdlRenderDevice::endFrame() { SDL_RenderFlush(renderer_); }
 
 void SdlRenderDevice::present() {
     if (!offscreen_) SDL_RenderPresent(renderer_);

@@ -115,9 +115,6 @@ private:
     uint64_t scratchesMade_ = 0;
     bool scratchFailed_ = false;  // logged once
     static constexpr size_t kArtBytes = size_t(1) << 20;
-    // Bytes of textures made and destroyed since the heap last gave free pages back.
-    size_t churn_ = 0;
-    static constexpr size_t kTrimAfterChurn = size_t(4) << 20;
     uint64_t drawCalls_ = 0;
     std::vector<Vertex> scratch_, clamped_;
     std::vector<int> indices_;
