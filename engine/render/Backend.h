@@ -78,6 +78,9 @@ public:
     virtual bool readPixels(Image& out) = 0;
     /// Textures created so far (a frame that re-uploads shows here).
     virtual uint64_t texturesCreated() const = 0;
+    /// Pixels of this many bytes are about to be decoded or made for an upload: a device may let
+    /// working memory of its own go first, so the two are not held at once.
+    virtual void aboutToUpload(size_t bytes) { (void)bytes; }
 };
 
 }  // namespace eng

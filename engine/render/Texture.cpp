@@ -92,6 +92,7 @@ TextureId Texture::deviceTexture(RenderDevice& device) {
     lastUsed_ = RenderContext::get().frame;
     if (device_ == &device && id_) return id_;
     if (device_ && id_ && device_ != &device) { device_->destroyTexture(id_); id_ = 0; }
+    if (!pixels_.valid() && (make_ || !path_.empty())) device.aboutToUpload(size_t(width_) * size_t(height_) * 4);
     if (!pixels_.valid() && make_ && (!make_(pixels_) || pixels_.width != width_ || pixels_.height != height_)) {
         ENG_WARN("image '%s' could not be made again; drawing a placeholder", name_.c_str());
         pixels_ = TextureCache::placeholderImage(width_ > 0 ? width_ : 64, height_ > 0 ? height_ : 64);
@@ -396,6 +397,8 @@ std::unique_ptr<GatheredPage> TextureCache::gather(const std::vector<std::string
         plan.pieces.push_back({home.path(), home.width(), home.height(), from.x, from.y, from.w, from.h,
                                packing.at[i].x + pad, packing.at[i].y + pad});
     }
+    RenderDevice* device = RenderContext::get().device;
+    if (device) device->aboutToUpload(size_t(plan.width) * size_t(plan.height) * 4);
     Image pixels;
     std::vector<std::string> failed;
     composeGathered(plan, pixels, &failed);
@@ -413,7 +416,7 @@ std::unique_ptr<GatheredPage> TextureCache::gather(const std::vector<std::string
     gathered->page_->setPixels(std::move(pixels));
     // Uploaded at once where frames are drawn: its pixels go before the screen's first frame
     // decodes the rest of its art.
-    if (RenderDevice* device = RenderContext::get().device) gathered->page_->deviceTexture(*device);
+    if (device) gathered->page_->deviceTexture(*device);
     for (size_t i = 0; i < wanted.size(); ++i) {
         const Packed& from = wanted[i].second;
         std::shared_ptr<Texture> image = get(wanted[i].first);

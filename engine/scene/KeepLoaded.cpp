@@ -17,25 +17,34 @@ KeepLoaded* KeepLoaded::createOnOnePage(const std::vector<std::string>& imageNam
     auto* node = create(imageNames);
     node->names_ = imageNames;
     node->pageName_ = pageName;
+    node->wanted_ = true;
     return node;
 }
 
 KeepLoaded::~KeepLoaded() = default;
 
 void KeepLoaded::gatherNow() {
-    if (pageName_.empty()) return;
+    if (!wanted_) return;
+    wanted_ = false;
     gathered_ = SceneContext::get().textures.gather(names_, pageName_);
-    pageName_.clear();
-    names_.clear();
 }
 
 void KeepLoaded::onEnter() {
     Node::onEnter();
-    // Where frames are drawn, the page is made as its screen starts: after the screen before it
-    // has let its art go, and before any sprite of the first frame asks for its own page. A run
-    // that has drawn nothing yet (the autopilot, the headless driver before its first picture)
-    // makes it with the first frame it draws, if any.
+    // Where frames are drawn, the page is made as its screen starts, before any sprite of the
+    // first frame asks for its own page. A run that has drawn nothing yet (the autopilot, the
+    // headless driver before its first picture) makes it with the first frame it draws, if any.
     if (RenderContext::get().anyDrawn) gatherNow();
+}
+
+void KeepLoaded::onExit() {
+    // The page goes as its screen leaves, not when the screen is freed later on: the next
+    // screen's page (the next level's field, mostly the same images) is made as it enters.
+    if (!pageName_.empty()) {
+        gathered_.reset();
+        wanted_ = true;
+    }
+    Node::onExit();
 }
 
 void KeepLoaded::draw(RenderQueue& queue, const Affine&, uint8_t, Color3B) {

@@ -21,6 +21,7 @@ public:
     static KeepLoaded* createOnOnePage(const std::vector<std::string>& imageNames, const std::string& pageName);
     ~KeepLoaded() override;
     void onEnter() override;
+    void onExit() override;
     void draw(RenderQueue& queue, const Affine& world, uint8_t opacity, Color3B color) override;
 
 private:
@@ -28,8 +29,9 @@ private:
 
     std::vector<std::shared_ptr<Texture>> textures_;
     std::unique_ptr<GatheredPage> gathered_;
-    std::vector<std::string> names_;  // to gather as the node enters, or with the first frame drawn
+    std::vector<std::string> names_;  // gathered as the node enters, or with the first frame drawn
     std::string pageName_;
+    bool wanted_ = false;  // a page to make, at the next of those
 };
 
 }  // namespace eng

@@ -143,18 +143,25 @@ void SdlRenderDevice::outputSize(int& w, int& h) const {
     if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) w = h = 0;
 }
 
+void SdlRenderDevice::aboutToUpload(size_t bytes) {
+    if (bytes >= kArtBytes) dropScratches();
+}
+
 TextureId SdlRenderDevice::createTexture(const Image& image) {
     if (!image.valid()) return 0;
     if (size_t(image.width) * size_t(image.height) * 4 >= kArtBytes) dropScratches();
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.rgba.data()), image.width,
-                                                        image.height, 32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
-    if (!s) {
-        ENG_LOG("cannot wrap %dx%d pixels: %s", image.width, image.height, SDL_GetError());
-        return 0;
+    SDL_Texture* t = copyRects_ ? createFrameFormatTexture(image) : nullptr;
+    if (!t) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.rgba.data()), image.width,
+                                                            image.height, 32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
+        if (!s) {
+            ENG_LOG("cannot wrap %dx%d pixels: %s", image.width, image.height, SDL_GetError());
+            return 0;
+        }
+        // The renderer picks its own best format, so drawing never converts pixels again.
+        t = SDL_CreateTextureFromSurface(renderer_, s);
+        SDL_FreeSurface(s);
     }
-    // The renderer picks its own best format, so drawing never converts pixels again.
-    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
-    SDL_FreeSurface(s);
     if (!t) {
         ENG_LOG("cannot create a %dx%d texture: %s", image.width, image.height, SDL_GetError());
         return 0;
@@ -165,6 +172,29 @@ TextureId SdlRenderDevice::createTexture(const Image& image) {
     textures_[id] = Tex{t, image.width, image.height, -1, pack({255, 255, 255, 255})};
     ++created_;
     return id;
+}
+
+SDL_Texture* SdlRenderDevice::createFrameFormatTexture(const Image& image) {
+    // The software renderer would keep the pixels as they come (RGBA), converting at every copy
+    // and scaling flipped copies into a scratch of another format than the rest: converted once
+    // here, straight into the texture, into the ARGB its frames are in.
+    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, image.width,
+                                       image.height);
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (!t || SDL_LockTexture(t, nullptr, &pixels, &pitch) != 0) {
+        if (t) SDL_DestroyTexture(t);
+        return nullptr;
+    }
+    const bool ok = SDL_ConvertPixels(image.width, image.height, SDL_PIXELFORMAT_RGBA32, image.rgba.data(),
+                                      image.width * 4, SDL_PIXELFORMAT_ARGB8888, pixels, pitch) == 0;
+    SDL_UnlockTexture(t);
+    if (!ok) {
+        SDL_DestroyTexture(t);
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    return t;
 }
 
 void SdlRenderDevice::destroyTexture(TextureId id) {
@@ -352,8 +382,10 @@ bool SdlRenderDevice::copyThroughScratch(Tex& t, const SDL_Rect& src, const SDL_
 
     // Scaled as SDL scales into its temporaries: no blending, no tint; the temporary takes the
     // texture's format, or for a flip 32-bit ARGB.
-    Scratch& into = flip ? flipScaled_ : scaled_;
     if (flip) format = SDL_PIXELFORMAT_ARGB8888;
+    // One scratch a format: textures in the frame's ARGB (createFrameFormatTexture) scale into
+    // the same one, flipped or not.
+    Scratch& into = scaled_.format == format || (!scaled_.tex.texture && flipScaled_.format != format) ? scaled_ : flipScaled_;
     if (!ensureScratch(into, dst.w, dst.h, format, SDL_TEXTUREACCESS_TARGET) ||
         (flip && !ensureScratch(flipped_, shown.w, shown.h, format, SDL_TEXTUREACCESS_STREAMING)))
         return false;

@@ -48,6 +48,7 @@ public:
     void endFrame() override;
     bool readPixels(Image& out) override;
     uint64_t texturesCreated() const override { return created_; }
+    void aboutToUpload(size_t bytes) override;
 
     /// Shows the frame (window flavour; nothing offscreen).
     void present();
@@ -76,6 +77,7 @@ private:
     };
     SdlRenderDevice() = default;
     bool ensureTarget(int w, int h);
+    SDL_Texture* createFrameFormatTexture(const Image& image);
     void drawGeometry(Tex& tex, const Vertex* v, size_t quads);
     bool drawRect(Tex& tex, const Vertex* v);
     struct Scratch {
@@ -108,8 +110,8 @@ private:
     TextureId nextId_ = 1;
     uint64_t created_ = 0;
     // Software renderer: what SDL would scale, or scale and flip, into temporaries of its own
-    // (each a scratch's size only grows). Dropped before art is uploaded (textures of kArtBytes
-    // and more), when the game's memory peaks, and for a capture, a frame on its own (headless
+    // (each a scratch's size only grows). Dropped before art of kArtBytes and more is decoded or
+    // uploaded, when the game's memory peaks, and for a capture, a frame on its own (headless
     // screenshots); made again when next needed.
     Scratch scaled_, flipScaled_, flipped_;
     uint64_t scratchesMade_ = 0;

@@ -319,7 +319,10 @@ TEST(SdlRenderDevice, CopiesThroughScratchMatchSdlsOwn) {
     SDL_Texture* target = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, W, H);
     SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormatFrom(art.rgba.data(), art.width, art.height, 32,
                                                              art.width * 4, SDL_PIXELFORMAT_RGBA32);
-    SDL_Texture* source = SDL_CreateTextureFromSurface(sdl, pixels);
+    // In the frame's ARGB, as the device keeps its textures.
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(pixels, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_Texture* source = SDL_CreateTextureFromSurface(sdl, argb);
+    SDL_FreeSurface(argb);
     SDL_FreeSurface(pixels);
     ASSERT_TRUE(target && source) << SDL_GetError();
     SDL_SetTextureScaleMode(source, SDL_ScaleModeNearest);
@@ -374,6 +377,15 @@ TEST(SdlRenderDevice, CopiesThroughScratchMatchSdlsOwn) {
     const eng::TextureId page = dev.createTexture(solid(512, 512));
     drawDevice();
     EXPECT_GT(dev.scratchesMade(), kept);
+    // ... nor through art about to be decoded for an upload; small art keeps them.
+    drawDevice();
+    dev.aboutToUpload(64 * 64 * 4);
+    const uint64_t small = dev.scratchesMade();
+    drawDevice();
+    EXPECT_EQ(dev.scratchesMade(), small);
+    dev.aboutToUpload(size_t(1200) * 1200 * 4);
+    drawDevice();
+    EXPECT_GT(dev.scratchesMade(), small);
     dev.destroyTexture(page);
     dev.destroyTexture(tex);
 }
