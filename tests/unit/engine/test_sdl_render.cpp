@@ -2,6 +2,7 @@
 #include <SDL.h>
 
 #include <cmath>
+#include <vector>
 
 #include "scene/Label.h"
 #include "scene/Scene.h"
@@ -317,13 +318,14 @@ TEST(SdlRenderDevice, CopiesThroughScratchMatchSdlsOwn) {
     SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
     ASSERT_NE(sdl, nullptr) << SDL_GetError();
     SDL_Texture* target = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, W, H);
-    SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormatFrom(art.rgba.data(), art.width, art.height, 32,
-                                                             art.width * 4, SDL_PIXELFORMAT_RGBA32);
     // In the frame's ARGB, as the device keeps its textures.
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(pixels, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_Texture* source = SDL_CreateTextureFromSurface(sdl, argb);
-    SDL_FreeSurface(argb);
-    SDL_FreeSurface(pixels);
+    std::vector<uint8_t> argb(art.rgba.size());
+    ASSERT_EQ(SDL_ConvertPixels(art.width, art.height, SDL_PIXELFORMAT_RGBA32, art.rgba.data(), art.width * 4,
+                                SDL_PIXELFORMAT_ARGB8888, argb.data(), art.width * 4), 0);
+    SDL_Texture* source = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, art.width, art.height);
+    ASSERT_NE(source, nullptr) << SDL_GetError();
+    SDL_UpdateTexture(source, nullptr, argb.data(), art.width * 4);
+    SDL_SetTextureBlendMode(source, SDL_BLENDMODE_BLEND);
     ASSERT_TRUE(target && source) << SDL_GetError();
     SDL_SetTextureScaleMode(source, SDL_ScaleModeNearest);
     SDL_SetRenderTarget(sdl, target);
@@ -343,6 +345,7 @@ TEST(SdlRenderDevice, CopiesThroughScratchMatchSdlsOwn) {
     want.rgba.resize(size_t(W) * H * 4);
     ASSERT_EQ(SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_RGBA32, want.rgba.data(), W * 4), 0);
     for (size_t i = 3; i < want.rgba.size(); i += 4) want.rgba[i] = 255;
+    SDL_SetRenderTarget(sdl, nullptr);  // SDL leaks a software renderer destroyed drawing into a texture
     SDL_DestroyRenderer(sdl);
     SDL_FreeSurface(surface);
 
