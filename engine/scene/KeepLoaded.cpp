@@ -1,5 +1,7 @@
 #include "scene/KeepLoaded.h"
 
+#include <algorithm>
+
 #include "render/RenderContext.h"
 #include "render/RenderQueue.h"
 #include "render/Texture.h"
@@ -9,7 +11,12 @@ namespace eng {
 
 KeepLoaded* KeepLoaded::create(const std::vector<std::string>& imageNames) {
     auto* node = new KeepLoaded();
-    for (const std::string& name : imageNames) node->textures_.push_back(SceneContext::get().textures.get(name));
+    // Each image once, however often it is named: the list is walked every frame.
+    for (const std::string& name : imageNames) {
+        std::shared_ptr<Texture> t = SceneContext::get().textures.get(name);
+        if (std::find(node->textures_.begin(), node->textures_.end(), t) == node->textures_.end())
+            node->textures_.push_back(std::move(t));
+    }
     return node;
 }
 

@@ -149,7 +149,7 @@ void SdlRenderDevice::aboutToUpload(size_t bytes) {
 
 TextureId SdlRenderDevice::createTexture(const Image& image) {
     if (!image.valid()) return 0;
-    if (size_t(image.width) * size_t(image.height) * 4 >= kArtBytes) dropScratches();
+    aboutToUpload(size_t(image.width) * size_t(image.height) * 4);
     SDL_Texture* t = copyRects_ ? createFrameFormatTexture(image) : nullptr;
     if (!t) {
         SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.rgba.data()), image.width,
@@ -383,9 +383,9 @@ bool SdlRenderDevice::copyThroughScratch(Tex& t, const SDL_Rect& src, const SDL_
     // Scaled as SDL scales into its temporaries: no blending, no tint; the temporary takes the
     // texture's format, or for a flip 32-bit ARGB.
     if (flip) format = SDL_PIXELFORMAT_ARGB8888;
-    // One scratch a format: textures in the frame's ARGB (createFrameFormatTexture) scale into
-    // the same one, flipped or not.
-    Scratch& into = scaled_.format == format || (!scaled_.tex.texture && flipScaled_.format != format) ? scaled_ : flipScaled_;
+    // Textures are in the frame's ARGB (createFrameFormatTexture), flipped or not, so they share
+    // one scratch; a texture SDL made in its own format has another.
+    Scratch& into = format == SDL_PIXELFORMAT_ARGB8888 ? scaled_ : otherFormat_;
     if (!ensureScratch(into, dst.w, dst.h, format, SDL_TEXTUREACCESS_TARGET) ||
         (flip && !ensureScratch(flipped_, shown.w, shown.h, format, SDL_TEXTUREACCESS_STREAMING)))
         return false;
@@ -464,7 +464,7 @@ bool SdlRenderDevice::ensureScratch(Scratch& s, int w, int h, uint32_t format, i
 }
 
 void SdlRenderDevice::dropScratches() {
-    for (Scratch* s : {&scaled_, &flipScaled_, &flipped_}) {
+    for (Scratch* s : {&scaled_, &otherFormat_, &flipped_}) {
         if (s->tex.texture) SDL_DestroyTexture(s->tex.texture);
         *s = Scratch{};
     }

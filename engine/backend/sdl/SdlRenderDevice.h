@@ -113,7 +113,7 @@ private:
     // (each a scratch's size only grows). Dropped before art of kArtBytes and more is decoded or
     // uploaded, when the game's memory peaks, and for a capture, a frame on its own (headless
     // screenshots); made again when next needed.
-    Scratch scaled_, flipScaled_, flipped_;
+    Scratch scaled_, otherFormat_, flipped_;
     uint64_t scratchesMade_ = 0;
     bool scratchFailed_ = false;  // logged once
     static constexpr size_t kArtBytes = size_t(1) << 20;

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "EngineFixture.h"
+#include "NullDevice.h"
 #include "scene/Label.h"
 #include "scene/LabelsAhead.h"
 
@@ -25,19 +26,6 @@ public:
         return true;
     }
     int measures = 0, renders = 0;
-};
-
-class NullDevice : public RenderDevice {
-public:
-    TextureId createTexture(const Image&) override { return TextureId(++created); }
-    void destroyTexture(TextureId) override {}
-    void beginFrame(int, int, Color4B) override {}
-    void setClip(int, int, int, int) override {}
-    void drawQuads(TextureId, BlendMode, const Vertex*, size_t) override {}
-    void endFrame() override {}
-    bool readPixels(Image&) override { return false; }
-    uint64_t texturesCreated() const override { return created; }
-    uint64_t created = 0;
 };
 
 class LabelTest : public EngineTest {

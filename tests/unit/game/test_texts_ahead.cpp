@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "../engine/NullDevice.h"
 #include "render/Backend.h"
 
 namespace {
@@ -26,19 +27,6 @@ public:
         return true;
     }
     std::vector<std::string> measured, rendered;
-};
-
-class NullDevice : public eng::RenderDevice {
-public:
-    eng::TextureId createTexture(const eng::Image&) override { return eng::TextureId(++created); }
-    void destroyTexture(eng::TextureId) override {}
-    void beginFrame(int, int, eng::Color4B) override {}
-    void setClip(int, int, int, int) override {}
-    void drawQuads(eng::TextureId, eng::BlendMode, const eng::Vertex*, size_t) override {}
-    void endFrame() override {}
-    bool readPixels(eng::Image&) override { return false; }
-    uint64_t texturesCreated() const override { return created; }
-    uint64_t created = 0;
 };
 
 class TextsAhead : public ResultFixture {
