@@ -348,6 +348,7 @@ bool SdlRenderDevice::drawRect(Tex& t, const Vertex* q) {
     }
     int flip = (flipH ? SDL_FLIP_HORIZONTAL : 0) | (flipV ? SDL_FLIP_VERTICAL : 0);
     if (std::fabs(angle) < 1e-3 && copyThroughScratch(t, src, dst, c, flip)) return true;
+    if (near(float(std::fabs(angle)), 90, 1e-3f) && turnThroughScratch(t, src, dst, angle > 0, flip, c)) return true;
     SDL_RenderCopyExF(renderer_, t.texture, &src, &dst, angle, nullptr, SDL_RendererFlip(flip));
     return true;
 }
@@ -389,25 +390,12 @@ bool SdlRenderDevice::copyThroughScratch(Tex& t, const SDL_Rect& src, const SDL_
     if (!ensureScratch(into, dst.w, dst.h, format, SDL_TEXTUREACCESS_TARGET) ||
         (flip && !ensureScratch(flipped_, shown.w, shown.h, format, SDL_TEXTUREACCESS_STREAMING)))
         return false;
-    SDL_Texture* frame = offscreen_ ? target_ : nullptr;
-    auto backToFrame = [&] {
-        // A change of target resets the clip.
-        SDL_SetRenderTarget(renderer_, frame);
-        SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
-    };
-    if (SDL_SetRenderTarget(renderer_, into.tex.texture) != 0) {
-        if (!scratchFailed_) ENG_LOG("cannot draw into a copy's scratch, SDL copies alone: %s", SDL_GetError());
-        scratchFailed_ = true;
+    auto backToFrame = [&] { backToFrameTarget(clipped ? &clip : nullptr); };
+    const int blend = t.blend;
+    if (!scaleIntoScratch(t, src, into, dst.w, dst.h, mod)) {
         backToFrame();
         return false;
     }
-    const int blend = t.blend;
-    setBlend(t, SDL_BLENDMODE_NONE);
-    setMod(t, {255, 255, 255, 255});
-    const SDL_FRect all{0, 0, float(dst.w), float(dst.h)};
-    SDL_RenderCopyF(renderer_, t.texture, &src, &all);
-    setBlend(t, blend);
-    setMod(t, mod);
 
     Tex* from = &into.tex;
     SDL_Rect part{0, 0, dst.w, dst.h};
@@ -443,6 +431,96 @@ bool SdlRenderDevice::copyThroughScratch(Tex& t, const SDL_Rect& src, const SDL_
     return true;
 }
 
+// Scaled as SDL scales into its temporaries: no blending, no tint (the copy's own are set again
+// after). The scratch is left the render target; false, logged once, when it cannot be.
+bool SdlRenderDevice::scaleIntoScratch(Tex& t, const SDL_Rect& src, Scratch& into, int w, int h, Color4B mod) {
+    if (SDL_SetRenderTarget(renderer_, into.tex.texture) != 0) {
+        if (!scratchFailed_) ENG_LOG("cannot draw into a copy's scratch, SDL copies alone: %s", SDL_GetError());
+        scratchFailed_ = true;
+        return false;
+    }
+    const int blend = t.blend;
+    setBlend(t, SDL_BLENDMODE_NONE);
+    setMod(t, {255, 255, 255, 255});
+    const SDL_FRect all{0, 0, float(w), float(h)};
+    SDL_RenderCopyF(renderer_, t.texture, &src, &all);
+    setBlend(t, blend);
+    setMod(t, mod);
+    return true;
+}
+
+void SdlRenderDevice::backToFrameTarget(const SDL_Rect* clip) {
+    // A change of target resets the clip.
+    SDL_SetRenderTarget(renderer_, offscreen_ ? target_ : nullptr);
+    SDL_RenderSetClipRect(renderer_, clip);
+}
+
+// SDL's software renderer turns a copy by scaling it into one temporary surface and turning
+// that into another: two runway-sized surfaces a frame for every runway laid across the field.
+// A quarter turn is the scaled copy's pixels in another order: scaled in a scratch, read back a
+// band of rows at a time into a second one, turned, and copied unscaled. False: SDL is to draw it.
+bool SdlRenderDevice::turnThroughScratch(Tex& t, const SDL_Rect& src, const SDL_FRect& dstF, bool clockwise, int flip,
+                                         Color4B mod) {
+    // The copy before its turn; its sides come from turned corners, a hair off whole pixels.
+    const int w = int(std::lround(dstF.w)), h = int(std::lround(dstF.h));
+    if (w <= 0 || h <= 0 || outW_ <= 0 || outH_ <= 0) return false;
+    Uint32 format = 0;
+    if (SDL_QueryTexture(t.texture, &format, nullptr, nullptr, nullptr) != 0 || format != SDL_PIXELFORMAT_ARGB8888)
+        return false;
+    // Turned about its centre it stands h wide and w high.
+    const float cx = dstF.x + dstF.w * 0.5f, cy = dstF.y + dstF.h * 0.5f;
+    const SDL_Rect at{int(std::floor(cx - float(h) * 0.5f)), int(std::floor(cy - float(w) * 0.5f)), h, w};
+    const bool clipped = SDL_RenderIsClipEnabled(renderer_);
+    SDL_Rect clip{};
+    SDL_RenderGetClipRect(renderer_, &clip);
+    const SDL_Rect out{0, 0, outW_, outH_};
+    SDL_Rect shown{};
+    if (!SDL_IntersectRect(&at, &out, &shown) || (clipped && !SDL_IntersectRect(&shown, &clip, &shown))) return true;
+    if (!ensureScratch(scaled_, w, h, format, SDL_TEXTUREACCESS_TARGET) ||
+        !ensureScratch(turned_, h, w, format, SDL_TEXTUREACCESS_STREAMING))
+        return false;
+    auto backToFrame = [&] { backToFrameTarget(clipped ? &clip : nullptr); };
+    const int blend = t.blend;
+    if (!scaleIntoScratch(t, src, scaled_, w, h, mod)) {
+        backToFrame();
+        return false;
+    }
+
+    void* pixels = nullptr;
+    int pitch = 0;
+    const SDL_Rect lock{0, 0, h, w};
+    bool ok = SDL_LockTexture(turned_.tex.texture, &lock, &pixels, &pitch) == 0;
+    const bool acrossFlip = flip & SDL_FLIP_HORIZONTAL, upDownFlip = flip & SDL_FLIP_VERTICAL;
+    constexpr int kBand = 16;
+    turnRows_.resize(size_t(w) * kBand);
+    for (int y0 = 0; ok && y0 < h; y0 += kBand) {
+        const SDL_Rect band{0, y0, w, std::min(kBand, h - y0)};
+        ok = SDL_RenderReadPixels(renderer_, &band, format, turnRows_.data(), w * 4) == 0;
+        for (int by = 0; ok && by < band.h; ++by) {
+            // (u, v): where the pixel lies on the copy as it shows, mirrored, before the turn.
+            const int v = upDownFlip ? h - 1 - (y0 + by) : y0 + by;
+            const uint32_t* row = &turnRows_[size_t(by) * size_t(w)];
+            for (int x = 0; x < w; ++x) {
+                const int u = acrossFlip ? w - 1 - x : x;
+                const int tx = clockwise ? h - 1 - v : v, ty = clockwise ? u : w - 1 - u;
+                reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + size_t(ty) * size_t(pitch))[tx] = row[x];
+            }
+        }
+    }
+    if (pixels) SDL_UnlockTexture(turned_.tex.texture);
+    backToFrame();
+    if (!ok) {
+        if (!scratchFailed_) ENG_LOG("cannot turn a copy in its scratch, SDL copies alone: %s", SDL_GetError());
+        scratchFailed_ = true;
+        return false;
+    }
+    setBlend(turned_.tex, blend);
+    setMod(turned_.tex, mod);
+    SDL_RenderCopy(renderer_, turned_.tex.texture, &lock, &at);
+    ++drawCalls_;
+    return true;
+}
+
 bool SdlRenderDevice::ensureScratch(Scratch& s, int w, int h, uint32_t format, int access) {
     Tex& t = s.tex;
     if (t.texture && s.format == format && t.width >= w && t.height >= h) return true;
@@ -464,7 +542,7 @@ bool SdlRenderDevice::ensureScratch(Scratch& s, int w, int h, uint32_t format, i
 }
 
 void SdlRenderDevice::dropScratches() {
-    for (Scratch* s : {&scaled_, &otherFormat_, &flipped_}) {
+    for (Scratch* s : {&scaled_, &otherFormat_, &flipped_, &turned_}) {
         if (s->tex.texture) SDL_DestroyTexture(s->tex.texture);
         *s = Scratch{};
     }

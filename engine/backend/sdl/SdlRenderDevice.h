@@ -85,6 +85,9 @@ private:
         uint32_t format = 0;
     };
     bool copyThroughScratch(Tex& tex, const SDL_Rect& src, const SDL_FRect& dst, Color4B mod, int flip);
+    bool turnThroughScratch(Tex& tex, const SDL_Rect& src, const SDL_FRect& dst, bool clockwise, int flip, Color4B mod);
+    bool scaleIntoScratch(Tex& tex, const SDL_Rect& src, Scratch& into, int w, int h, Color4B mod);
+    void backToFrameTarget(const SDL_Rect* clip);
     bool ensureScratch(Scratch& s, int w, int h, uint32_t format, int access);
     void dropScratches();
     void setBlend(Tex& tex, int mode);
@@ -109,11 +112,12 @@ private:
     std::unordered_map<TextureId, Tex> textures_;
     TextureId nextId_ = 1;
     uint64_t created_ = 0;
-    // Software renderer: what SDL would scale, or scale and flip, into temporaries of its own
-    // (each a scratch's size only grows). Dropped before art of kArtBytes and more is decoded or
-    // uploaded, when the game's memory peaks, and for a capture, a frame on its own (headless
-    // screenshots); made again when next needed.
-    Scratch scaled_, otherFormat_, flipped_;
+    // Software renderer: what SDL would scale, scale and flip, or scale and turn into temporaries
+    // of its own (each a scratch's size only grows). Dropped before art of kArtBytes and more is
+    // decoded or uploaded, when the game's memory peaks, and for a capture, a frame on its own
+    // (headless screenshots); made again when next needed.
+    Scratch scaled_, otherFormat_, flipped_, turned_;
+    std::vector<uint32_t> turnRows_;  // rows of a scaled copy on their way into turned_
     uint64_t scratchesMade_ = 0;
     bool scratchFailed_ = false;  // logged once
     static constexpr size_t kArtBytes = size_t(1) << 20;

@@ -2,6 +2,7 @@
 #include <SDL.h>
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "scene/Label.h"
@@ -16,6 +17,38 @@ namespace {
 
 eng::Image solid(int w, int h, eng::Color4B c = {255, 255, 255, 255}) {
     return sdltest::makeImage(w, h, [c](int, int) { return c; });
+}
+
+// The picture SDL's own software renderer makes of `art` (in the frame's ARGB, as the device
+// keeps its textures, sampled nearest) drawn by `draw` on a w x h frame cleared to a blue grey.
+eng::Image sdlsOwnPicture(const eng::Image& art, int w, int h,
+                          const std::function<void(SDL_Renderer*, SDL_Texture*)>& draw) {
+    eng::Image img;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* sdl = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    SDL_Texture* target = sdl ? SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h) : nullptr;
+    SDL_Texture* source =
+        sdl ? SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, art.width, art.height) : nullptr;
+    std::vector<uint8_t> argb(art.rgba.size());
+    if (target && source &&
+        SDL_ConvertPixels(art.width, art.height, SDL_PIXELFORMAT_RGBA32, art.rgba.data(), art.width * 4,
+                          SDL_PIXELFORMAT_ARGB8888, argb.data(), art.width * 4) == 0) {
+        SDL_UpdateTexture(source, nullptr, argb.data(), art.width * 4);
+        SDL_SetTextureScaleMode(source, SDL_ScaleModeNearest);
+        SDL_SetRenderTarget(sdl, target);
+        SDL_SetRenderDrawColor(sdl, 30, 60, 90, 255);
+        SDL_RenderClear(sdl);
+        draw(sdl, source);
+        img.width = w;
+        img.height = h;
+        img.rgba.resize(size_t(w) * h * 4);
+        if (SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_RGBA32, img.rgba.data(), w * 4) != 0) img = eng::Image{};
+        for (size_t i = 3; i < img.rgba.size(); i += 4) img.rgba[i] = 255;
+        SDL_SetRenderTarget(sdl, nullptr);  // SDL leaks a software renderer destroyed drawing into a texture
+    }
+    if (sdl) SDL_DestroyRenderer(sdl);
+    if (surface) SDL_FreeSurface(surface);
+    return img;
 }
 
 class SdlRender : public sdltest::SdlSceneTest {};
@@ -210,6 +243,10 @@ TEST(SdlRenderDevice, RectangleCopiesMatchGeneralGeometry) {
         {-60, 1.5f, 1.5f, false, false, {255, 255, 255, 255}}, {0, -1.5f, 1.5f, false, false, {255, 255, 255, 255}},
         {40, -1.5f, 1, false, false, {255, 255, 255, 255}}, {0, 1.5f, 1.5f, true, false, {255, 255, 255, 255}},
         {20, 1.5f, 1.5f, false, true, {255, 255, 255, 255}}, {200, 1.5f, -1.5f, true, false, {255, 255, 255, 200}},
+        // Quarter turns, which take the device's own scratches, and half turns.
+        {90, 1.5f, 1.25f, true, false, {255, 255, 255, 255}}, {-90, 1.25f, 1.5f, false, true, {255, 200, 255, 255}},
+        {270, 1, 1, true, true, {255, 255, 255, 255}},       {180, 1.5f, 1.25f, false, false, {255, 255, 255, 255}},
+        {-180, 1, 1.5f, true, false, {255, 255, 255, 255}},  {-90, 1.5f, -1.5f, false, false, {255, 255, 255, 255}},
     };
     for (const Case& c : cases) {
         const float w = 32 * c.sx, h = 16 * c.sy, a = c.angle * float(M_PI) / 180, cx = 32, cy = 32;
@@ -314,40 +351,17 @@ TEST(SdlRenderDevice, CopiesThroughScratchMatchSdlsOwn) {
     };
 
     // SDL's own path: the same copies on a software renderer of its own.
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
-    ASSERT_NE(sdl, nullptr) << SDL_GetError();
-    SDL_Texture* target = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, W, H);
-    // In the frame's ARGB, as the device keeps its textures.
-    std::vector<uint8_t> argb(art.rgba.size());
-    ASSERT_EQ(SDL_ConvertPixels(art.width, art.height, SDL_PIXELFORMAT_RGBA32, art.rgba.data(), art.width * 4,
-                                SDL_PIXELFORMAT_ARGB8888, argb.data(), art.width * 4), 0);
-    SDL_Texture* source = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, art.width, art.height);
-    ASSERT_NE(source, nullptr) << SDL_GetError();
-    SDL_UpdateTexture(source, nullptr, argb.data(), art.width * 4);
-    SDL_SetTextureBlendMode(source, SDL_BLENDMODE_BLEND);
-    ASSERT_TRUE(target && source) << SDL_GetError();
-    SDL_SetTextureScaleMode(source, SDL_ScaleModeNearest);
-    SDL_SetRenderTarget(sdl, target);
-    SDL_SetRenderDrawColor(sdl, 30, 60, 90, 255);
-    SDL_RenderClear(sdl);
-    for (size_t i = 0; i < std::size(quads); ++i) {
-        if (i == kClipFrom) SDL_RenderSetClipRect(sdl, &clip);
-        const Quad& q = quads[i];
-        SDL_SetTextureBlendMode(source, q.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
-        SDL_SetTextureColorMod(source, q.tint.r, q.tint.g, q.tint.b);
-        SDL_SetTextureAlphaMod(source, q.tint.a);
-        SDL_RenderCopyExF(sdl, source, nullptr, &q.dst, 0, nullptr, SDL_RendererFlip(q.flip));
-    }
-    eng::Image want;
-    want.width = W;
-    want.height = H;
-    want.rgba.resize(size_t(W) * H * 4);
-    ASSERT_EQ(SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_RGBA32, want.rgba.data(), W * 4), 0);
-    for (size_t i = 3; i < want.rgba.size(); i += 4) want.rgba[i] = 255;
-    SDL_SetRenderTarget(sdl, nullptr);  // SDL leaks a software renderer destroyed drawing into a texture
-    SDL_DestroyRenderer(sdl);
-    SDL_FreeSurface(surface);
+    const eng::Image want = sdlsOwnPicture(art, W, H, [&](SDL_Renderer* sdl, SDL_Texture* source) {
+        for (size_t i = 0; i < std::size(quads); ++i) {
+            if (i == kClipFrom) SDL_RenderSetClipRect(sdl, &clip);
+            const Quad& q = quads[i];
+            SDL_SetTextureBlendMode(source, q.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+            SDL_SetTextureColorMod(source, q.tint.r, q.tint.g, q.tint.b);
+            SDL_SetTextureAlphaMod(source, q.tint.a);
+            SDL_RenderCopyExF(sdl, source, nullptr, &q.dst, 0, nullptr, SDL_RendererFlip(q.flip));
+        }
+    });
+    ASSERT_TRUE(want.valid()) << SDL_GetError();
 
     auto expectSdlsPicture = [&](const char* when) {
         eng::Image got;
@@ -390,6 +404,78 @@ TEST(SdlRenderDevice, CopiesThroughScratchMatchSdlsOwn) {
     drawDevice();
     EXPECT_GT(dev.scratchesMade(), small);
     dev.destroyTexture(page);
+    dev.destroyTexture(tex);
+}
+
+// A quarter turn goes through the device's own scratches too, where SDL would make two temporary
+// surfaces: the picture must be SDL's own turned copy, pixel for pixel, with its mirrors, tint,
+// fade and blend, though it may stand a pixel aside (SDL rounds its corner from a turn in
+// floating point); and frames in a row make no new scratch.
+TEST(SdlRenderDevice, QuarterTurnsMatchSdlsOwnTurn) {
+    constexpr int W = 64, H = 48;
+    eng::Image art = sdltest::makeImage(13, 9, [](int x, int y) {
+        return eng::Color4B{uint8_t(40 + x * 16), uint8_t(250 - y * 25), uint8_t((x * y * 37) % 256),
+                            uint8_t(x == 0 ? 0 : 90 + (x + y) * 10)};
+    });
+    struct Turn { SDL_FRect dst; double angle; int flip; eng::Color4B tint; bool additive; };
+    constexpr int kH = SDL_FLIP_HORIZONTAL, kV = SDL_FLIP_VERTICAL;
+    const Turn turns[] = {
+        {{6, 8, 26, 13}, 90, 0, {255, 255, 255, 255}, false},        // a runway across, scaled
+        {{30.5f, 20, 18, 27}, -90, kH, {200, 255, 255, 180}, false},  // the other way, mirrored, faded
+        {{10, 20, 13, 9}, 270, kV, {255, 255, 255, 255}, true},      // unscaled, additive
+        {{44, -6, 30, 20}, 90, kH | kV, {255, 220, 200, 255}, false}, // past the frame's corner
+    };
+    auto& dev = sdltest::offscreen();
+    const eng::TextureId tex = dev.createTexture(art);
+    ASSERT_NE(tex, 0u);
+    for (const Turn& t : turns) {
+        SCOPED_TRACE("angle " + std::to_string(t.angle) + " flip " + std::to_string(t.flip));
+        const SDL_FRect& d = t.dst;
+        const double cx = d.x + d.w / 2.0, cy = d.y + d.h / 2.0, a = t.angle * M_PI / 180;
+        const float u0 = t.flip & kH ? 1 : 0, v0 = t.flip & kV ? 1 : 0, u1 = 1 - u0, v1 = 1 - v0;
+        eng::Vertex turned[4] = {{d.x, d.y, u0, v0, t.tint}, {d.x + d.w, d.y, u1, v0, t.tint},
+                                 {d.x + d.w, d.y + d.h, u1, v1, t.tint}, {d.x, d.y + d.h, u0, v1, t.tint}};
+        for (eng::Vertex& p : turned) {
+            const double x = p.x - cx, y = p.y - cy;
+            p.x = float(cx + x * std::cos(a) - y * std::sin(a));
+            p.y = float(cy + x * std::sin(a) + y * std::cos(a));
+        }
+        const eng::BlendMode blend = t.additive ? eng::BlendMode::Additive : eng::BlendMode::Alpha;
+        auto draw = [&] {
+            dev.beginFrame(W, H, {30, 60, 90, 255});
+            dev.drawQuads(tex, blend, turned, 1);
+            dev.endFrame();
+        };
+        const uint64_t before = dev.scratchesMade();
+        draw();
+        EXPECT_GT(dev.scratchesMade(), before) << "SDL turned the copy itself";
+        const uint64_t made = dev.scratchesMade();
+        draw();
+        EXPECT_EQ(dev.scratchesMade(), made) << "the same frame made a new scratch";
+        eng::Image got;
+        ASSERT_TRUE(dev.readPixels(got));
+        const eng::Image want = sdlsOwnPicture(art, W, H, [&](SDL_Renderer* sdl, SDL_Texture* source) {
+            SDL_SetTextureBlendMode(source, t.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+            SDL_SetTextureColorMod(source, t.tint.r, t.tint.g, t.tint.b);
+            SDL_SetTextureAlphaMod(source, t.tint.a);
+            SDL_RenderCopyExF(sdl, source, nullptr, &t.dst, t.angle, nullptr, SDL_RendererFlip(t.flip));
+        });
+        ASSERT_TRUE(want.valid()) << SDL_GetError();
+        // The shift, if any, that makes every pixel SDL's.
+        int bestWrong = W * H;
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                int wrong = 0;
+                for (int y = 0; y < H; ++y)
+                    for (int x = 0; x < W; ++x) {
+                        const int sx = x + dx, sy = y + dy;
+                        if (sx < 0 || sy < 0 || sx >= W || sy >= H) continue;
+                        wrong += !(pixel(got, x, y) == pixel(want, sx, sy));
+                    }
+                bestWrong = std::min(bestWrong, wrong);
+            }
+        EXPECT_EQ(bestWrong, 0) << "pixels unlike SDL's turn at its best shift";
+    }
     dev.destroyTexture(tex);
 }
 
