@@ -353,6 +353,11 @@ bool SdlRenderDevice::drawRect(Tex& t, const Vertex* q) {
     return true;
 }
 
+struct SdlRenderDevice::FrameClip {
+    bool on = false;
+    SDL_Rect rect{};
+};
+
 // SDL's software renderer scales a copy that reaches past its target's edge into a temporary
 // surface of the copy's size and blits that clipped; a flipped copy it scales into one and flips
 // into another. Each is made and freed at once: megabytes a frame for the backgrounds that
@@ -374,12 +379,9 @@ bool SdlRenderDevice::copyThroughScratch(Tex& t, const SDL_Rect& src, const SDL_
             SDL_ISPIXELFORMAT_ALPHA(format))
             return false;
     }
-    const bool clipped = SDL_RenderIsClipEnabled(renderer_);
-    SDL_Rect clip{};
-    SDL_RenderGetClipRect(renderer_, &clip);
-    const SDL_Rect out{0, 0, outW_, outH_};
+    const FrameClip clip = frameClip();
     SDL_Rect shown{};  // of the copy, what the frame and its clip let through
-    if (!SDL_IntersectRect(&dst, &out, &shown) || (clipped && !SDL_IntersectRect(&shown, &clip, &shown))) return true;
+    if (!shownPart(dst, clip, shown)) return true;
 
     // Scaled as SDL scales into its temporaries: no blending, no tint; the temporary takes the
     // texture's format, or for a flip 32-bit ARGB.
@@ -390,7 +392,7 @@ bool SdlRenderDevice::copyThroughScratch(Tex& t, const SDL_Rect& src, const SDL_
     if (!ensureScratch(into, dst.w, dst.h, format, SDL_TEXTUREACCESS_TARGET) ||
         (flip && !ensureScratch(flipped_, shown.w, shown.h, format, SDL_TEXTUREACCESS_STREAMING)))
         return false;
-    auto backToFrame = [&] { backToFrameTarget(clipped ? &clip : nullptr); };
+    auto backToFrame = [&] { backToFrameTarget(clip); };
     const int blend = t.blend;
     if (!scaleIntoScratch(t, src, into, dst.w, dst.h, mod)) {
         backToFrame();
@@ -449,10 +451,22 @@ bool SdlRenderDevice::scaleIntoScratch(Tex& t, const SDL_Rect& src, Scratch& int
     return true;
 }
 
-void SdlRenderDevice::backToFrameTarget(const SDL_Rect* clip) {
+SdlRenderDevice::FrameClip SdlRenderDevice::frameClip() const {
+    FrameClip clip;
+    clip.on = SDL_RenderIsClipEnabled(renderer_);
+    SDL_RenderGetClipRect(renderer_, &clip.rect);
+    return clip;
+}
+
+bool SdlRenderDevice::shownPart(const SDL_Rect& r, const FrameClip& clip, SDL_Rect& shown) const {
+    const SDL_Rect out{0, 0, outW_, outH_};
+    return SDL_IntersectRect(&r, &out, &shown) && (!clip.on || SDL_IntersectRect(&shown, &clip.rect, &shown));
+}
+
+void SdlRenderDevice::backToFrameTarget(const FrameClip& clip) {
     // A change of target resets the clip.
     SDL_SetRenderTarget(renderer_, offscreen_ ? target_ : nullptr);
-    SDL_RenderSetClipRect(renderer_, clip);
+    SDL_RenderSetClipRect(renderer_, clip.on ? &clip.rect : nullptr);
 }
 
 // SDL's software renderer turns a copy by scaling it into one temporary surface and turning
@@ -470,16 +484,13 @@ bool SdlRenderDevice::turnThroughScratch(Tex& t, const SDL_Rect& src, const SDL_
     // Turned about its centre it stands h wide and w high.
     const float cx = dstF.x + dstF.w * 0.5f, cy = dstF.y + dstF.h * 0.5f;
     const SDL_Rect at{int(std::floor(cx - float(h) * 0.5f)), int(std::floor(cy - float(w) * 0.5f)), h, w};
-    const bool clipped = SDL_RenderIsClipEnabled(renderer_);
-    SDL_Rect clip{};
-    SDL_RenderGetClipRect(renderer_, &clip);
-    const SDL_Rect out{0, 0, outW_, outH_};
+    const FrameClip clip = frameClip();
     SDL_Rect shown{};
-    if (!SDL_IntersectRect(&at, &out, &shown) || (clipped && !SDL_IntersectRect(&shown, &clip, &shown))) return true;
+    if (!shownPart(at, clip, shown)) return true;
     if (!ensureScratch(scaled_, w, h, format, SDL_TEXTUREACCESS_TARGET) ||
         !ensureScratch(turned_, h, w, format, SDL_TEXTUREACCESS_STREAMING))
         return false;
-    auto backToFrame = [&] { backToFrameTarget(clipped ? &clip : nullptr); };
+    auto backToFrame = [&] { backToFrameTarget(clip); };
     const int blend = t.blend;
     if (!scaleIntoScratch(t, src, scaled_, w, h, mod)) {
         backToFrame();

@@ -87,7 +87,12 @@ private:
     bool copyThroughScratch(Tex& tex, const SDL_Rect& src, const SDL_FRect& dst, Color4B mod, int flip);
     bool turnThroughScratch(Tex& tex, const SDL_Rect& src, const SDL_FRect& dst, bool clockwise, int flip, Color4B mod);
     bool scaleIntoScratch(Tex& tex, const SDL_Rect& src, Scratch& into, int w, int h, Color4B mod);
-    void backToFrameTarget(const SDL_Rect* clip);
+    // The frame's clip as it stands; drawing into a scratch resets it, backToFrameTarget sets it again.
+    struct FrameClip;  // defined beside the code, which sees SDL's rectangle
+    FrameClip frameClip() const;
+    // Of r, what the frame and its clip let through; false when nothing.
+    bool shownPart(const SDL_Rect& r, const FrameClip& clip, SDL_Rect& shown) const;
+    void backToFrameTarget(const FrameClip& clip);
     bool ensureScratch(Scratch& s, int w, int h, uint32_t format, int access);
     void dropScratches();
     void setBlend(Tex& tex, int mode);

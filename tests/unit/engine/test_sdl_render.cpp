@@ -19,6 +19,21 @@ eng::Image solid(int w, int h, eng::Color4B c = {255, 255, 255, 255}) {
     return sdltest::makeImage(w, h, [c](int, int) { return c; });
 }
 
+// Colours and alpha that vary with every texel, so a texel off or a blend wrong shows.
+eng::Image varyingArt() {
+    return sdltest::makeImage(13, 9, [](int x, int y) {
+        return eng::Color4B{uint8_t(40 + x * 16), uint8_t(250 - y * 25), uint8_t((x * y * 37) % 256),
+                            uint8_t(x == 0 ? 0 : 90 + (x + y) * 10)};
+    });
+}
+
+// An SDL texture set to draw with a copy's tint, fade and blend.
+void setCopyState(SDL_Texture* source, eng::Color4B tint, bool additive) {
+    SDL_SetTextureBlendMode(source, additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(source, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(source, tint.a);
+}
+
 // The picture SDL's own software renderer makes of `art` (in the frame's ARGB, as the device
 // keeps its textures, sampled nearest) drawn by `draw` on a w x h frame cleared to a blue grey.
 eng::Image sdlsOwnPicture(const eng::Image& art, int w, int h,
@@ -309,11 +324,7 @@ TEST(SdlRenderDevice, RectangleCopiesMatchGeneralGeometry) {
 // clip, with tints, fades and both blend modes; and frames in a row make no new scratch.
 TEST(SdlRenderDevice, CopiesThroughScratchMatchSdlsOwn) {
     constexpr int W = 64, H = 48;
-    // Colours and alpha that vary with every texel, so a texel off or a blend wrong shows.
-    eng::Image art = sdltest::makeImage(13, 9, [](int x, int y) {
-        return eng::Color4B{uint8_t(40 + x * 16), uint8_t(250 - y * 25), uint8_t((x * y * 37) % 256),
-                            uint8_t(x == 0 ? 0 : 90 + (x + y) * 10)};
-    });
+    const eng::Image art = varyingArt();
     struct Quad { SDL_FRect dst; eng::Color4B tint; bool additive; int flip; };
     constexpr int kH = SDL_FLIP_HORIZONTAL, kV = SDL_FLIP_VERTICAL;
     const Quad quads[] = {
@@ -355,9 +366,7 @@ TEST(SdlRenderDevice, CopiesThroughScratchMatchSdlsOwn) {
         for (size_t i = 0; i < std::size(quads); ++i) {
             if (i == kClipFrom) SDL_RenderSetClipRect(sdl, &clip);
             const Quad& q = quads[i];
-            SDL_SetTextureBlendMode(source, q.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
-            SDL_SetTextureColorMod(source, q.tint.r, q.tint.g, q.tint.b);
-            SDL_SetTextureAlphaMod(source, q.tint.a);
+            setCopyState(source, q.tint, q.additive);
             SDL_RenderCopyExF(sdl, source, nullptr, &q.dst, 0, nullptr, SDL_RendererFlip(q.flip));
         }
     });
@@ -413,10 +422,7 @@ TEST(SdlRenderDevice, CopiesThroughScratchMatchSdlsOwn) {
 // floating point); and frames in a row make no new scratch.
 TEST(SdlRenderDevice, QuarterTurnsMatchSdlsOwnTurn) {
     constexpr int W = 64, H = 48;
-    eng::Image art = sdltest::makeImage(13, 9, [](int x, int y) {
-        return eng::Color4B{uint8_t(40 + x * 16), uint8_t(250 - y * 25), uint8_t((x * y * 37) % 256),
-                            uint8_t(x == 0 ? 0 : 90 + (x + y) * 10)};
-    });
+    const eng::Image art = varyingArt();
     struct Turn { SDL_FRect dst; double angle; int flip; eng::Color4B tint; bool additive; };
     constexpr int kH = SDL_FLIP_HORIZONTAL, kV = SDL_FLIP_VERTICAL;
     const Turn turns[] = {
@@ -455,9 +461,7 @@ TEST(SdlRenderDevice, QuarterTurnsMatchSdlsOwnTurn) {
         eng::Image got;
         ASSERT_TRUE(dev.readPixels(got));
         const eng::Image want = sdlsOwnPicture(art, W, H, [&](SDL_Renderer* sdl, SDL_Texture* source) {
-            SDL_SetTextureBlendMode(source, t.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
-            SDL_SetTextureColorMod(source, t.tint.r, t.tint.g, t.tint.b);
-            SDL_SetTextureAlphaMod(source, t.tint.a);
+            setCopyState(source, t.tint, t.additive);
             SDL_RenderCopyExF(sdl, source, nullptr, &t.dst, t.angle, nullptr, SDL_RendererFlip(t.flip));
         });
         ASSERT_TRUE(want.valid()) << SDL_GetError();
