@@ -7,6 +7,25 @@
 
 namespace eng {
 
+namespace {
+
+// The part [s0, s1] of a side, running from a to b in image coordinates, that lies within
+// [lo, hi]; false when none does.
+bool keptSpan(float a, float b, float lo, float hi, float& s0, float& s1) {
+    s0 = 0;
+    s1 = 1;
+    if (a == b) return a >= lo && a <= hi;
+    float from = (lo - a) / (b - a), to = (hi - a) / (b - a);
+    if (from > to) std::swap(from, to);
+    s0 = std::max(0.0f, from);
+    s1 = std::min(1.0f, to);
+    return s0 < s1;
+}
+
+Vec2 lerp(Vec2 a, Vec2 b, float t) { return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}; }
+
+}  // namespace
+
 void RenderQueue::reset(const Affine& worldToPixels, Size framePixels) {
     toPixels_ = worldToPixels;
     frame_ = framePixels;
@@ -27,9 +46,35 @@ void RenderQueue::addQuad(Texture* texture, const Vec2 corners[4], float u0, flo
     if (color.a == 0) return;
     int clip = clipStack_.empty() ? -1 : clipStack_.back();
     if (clip >= 0 && (clips_[size_t(clip)].w <= 0 || clips_[size_t(clip)].h <= 0)) return;
+    // Device order: top-left, top-right, bottom-right, bottom-left of the source image.
+    Vec2 order[4] = {corners[3], corners[2], corners[1], corners[0]};
     // An atlased image draws from its page: the batch is the page's.
     Texture* page = texture ? texture->page() : nullptr;
     if (texture && texture != page) {
+        const UvRect& k = texture->kept();
+        if (k.u0 > 0 || k.v0 > 0 || k.u1 < 1 || k.v1 < 1) {
+            // Packed without its transparent margins: the quad shrinks to the part the page
+            // holds, which draws the same pixels (what was cut off drew nothing).
+            float s0, s1, t0, t1;
+            if (!keptSpan(u0, u1, k.u0, k.u1, s0, s1) || !keptSpan(v0, v1, k.v0, k.v1, t0, t1)) return;
+            const Vec2 tl = order[0], tr = order[1], br = order[2], bl = order[3];
+            auto at = [&](float s, float t) { return lerp(lerp(tl, tr, s), lerp(bl, br, s), t); };
+            order[0] = at(s0, t0);
+            order[1] = at(s1, t0);
+            order[2] = at(s1, t1);
+            order[3] = at(s0, t1);
+            const float du = u1 - u0, dv = v1 - v0;
+            u1 = u0 + s1 * du;
+            u0 = u0 + s0 * du;
+            v1 = v0 + t1 * dv;
+            v0 = v0 + t0 * dv;
+            // Into the kept part's own 0..1.
+            const float kw = k.u1 - k.u0, kh = k.v1 - k.v0;
+            u0 = (u0 - k.u0) / kw;
+            u1 = (u1 - k.u0) / kw;
+            v0 = (v0 - k.v0) / kh;
+            v1 = (v1 - k.v0) / kh;
+        }
         const UvRect& r = texture->uv();
         const float du = r.u1 - r.u0, dv = r.v1 - r.v0;
         u0 = r.u0 + u0 * du;
@@ -38,8 +83,6 @@ void RenderQueue::addQuad(Texture* texture, const Vec2 corners[4], float u0, flo
         v1 = r.v0 + v1 * dv;
     }
     texture = page;
-    // Device order: top-left, top-right, bottom-right, bottom-left of the source image.
-    const Vec2 order[4] = {corners[3], corners[2], corners[1], corners[0]};
     const float us[4] = {u0, u1, u1, u0};
     const float vs[4] = {v0, v0, v1, v1};
     Vertex v[4];

@@ -31,18 +31,22 @@ Texture::Texture(std::string name, int width, int height, std::function<bool(Ima
     RenderContext::get().track(this, true);
 }
 
-Texture::Texture(std::string name, std::shared_ptr<Texture> page, int x, int y, int w, int h)
-    : name_(std::move(name)) {
-    drawFrom(std::move(page), x, y, w, h);
+Texture::Texture(std::string name, std::shared_ptr<Texture> page, const PageRect& at) : name_(std::move(name)) {
+    drawFrom(std::move(page), at);
     RenderContext::get().track(this, true);
 }
 
-void Texture::drawFrom(std::shared_ptr<Texture> page, int x, int y, int w, int h) {
+void Texture::drawFrom(std::shared_ptr<Texture> page, const PageRect& at) {
     page_ = std::move(page);
-    width_ = w;
-    height_ = h;
+    width_ = at.trimmed() ? at.fullW : at.w;
+    height_ = at.trimmed() ? at.fullH : at.h;
     const float pw = float(page_->width()), ph = float(page_->height());
-    uv_ = {float(x) / pw, float(y) / ph, float(x + w) / pw, float(y + h) / ph};
+    uv_ = {float(at.x) / pw, float(at.y) / ph, float(at.x + at.w) / pw, float(at.y + at.h) / ph};
+    kept_ = {};
+    if (at.trimmed()) {
+        const float w = float(at.fullW), h = float(at.fullH);
+        kept_ = {float(at.left) / w, float(at.top) / h, float(at.left + at.w) / w, float(at.top + at.h) / h};
+    }
 }
 
 Texture::~Texture() {
@@ -256,15 +260,30 @@ void TextureCache::loadAtlas() {
         const size_t index = pages_.size();
         pages_.push_back(std::make_shared<Texture>(file, *path, w, h, false));
         for (const auto& [image, r] : p["images"].items()) {
-            if (!r.is_array() || r.size() != 4 || !r[0].is_number_integer() || !r[1].is_number_integer() ||
-                !r[2].is_number_integer() || !r[3].is_number_integer()) {
+            // [x, y, w, h], or [x, y, w, h, left, top, full width, full height] for an image
+            // packed without its transparent margins.
+            const bool trimmed = r.is_array() && r.size() == 8;
+            if (!r.is_array() || (r.size() != 4 && !trimmed) ||
+                !std::all_of(r.begin(), r.end(), [](const nlohmann::json& v) { return v.is_number_integer(); })) {
                 ENG_LOG("atlas.json: '%s' has no rectangle", image.c_str());
                 continue;
             }
-            Packed at{index, r[0].get<int>(), r[1].get<int>(), r[2].get<int>(), r[3].get<int>()};
-            if (at.x < 0 || at.y < 0 || at.w <= 0 || at.h <= 0 || at.x + at.w > w || at.y + at.h > h) {
+            Packed at{index, {r[0].get<int>(), r[1].get<int>(), r[2].get<int>(), r[3].get<int>()}};
+            PageRect& a = at.at;
+            if (a.x < 0 || a.y < 0 || a.w <= 0 || a.h <= 0 || a.x + a.w > w || a.y + a.h > h) {
                 ENG_LOG("atlas.json: '%s' lies outside its page", image.c_str());
                 continue;
+            }
+            if (trimmed) {
+                a.left = r[4].get<int>();
+                a.top = r[5].get<int>();
+                a.fullW = r[6].get<int>();
+                a.fullH = r[7].get<int>();
+                if (a.left < 0 || a.top < 0 || a.left + a.w > a.fullW || a.top + a.h > a.fullH ||
+                    !withinLimits(image, a.fullW, a.fullH)) {
+                    ENG_LOG("atlas.json: '%s' is trimmed to a part outside the image", image.c_str());
+                    continue;
+                }
             }
             packed_[image] = at;
         }
@@ -281,7 +300,7 @@ std::shared_ptr<Texture> TextureCache::get(const std::string& name) {
     std::shared_ptr<Texture> tex;
     if (auto at = packed_.find(name); at != packed_.end()) {
         const Packed& p = at->second;
-        tex = std::make_shared<Texture>(name, pages_[p.page], p.x, p.y, p.w, p.h);
+        tex = std::make_shared<Texture>(name, pages_[p.page], p.at);
         tex->markUsed();
         textures_[name] = tex;
         return tex;
@@ -312,7 +331,7 @@ std::shared_ptr<Texture> TextureCache::get(const std::string& name) {
 
 GatheredPage::~GatheredPage() {
     for (Moved& m : moved_)
-        if (m.image->page() == page_.get()) m.image->drawFrom(m.home, m.x, m.y, m.w, m.h);
+        if (m.image->page() == page_.get()) m.image->drawFrom(m.home, m.at);
 }
 
 namespace {
@@ -386,7 +405,7 @@ std::unique_ptr<GatheredPage> TextureCache::gather(const std::vector<std::string
 
     const int pad = kGatherPad;
     std::vector<std::pair<int, int>> sizes;
-    for (const auto& [name, from] : wanted) sizes.push_back({from.w + 2 * pad, from.h + 2 * pad});
+    for (const auto& [name, from] : wanted) sizes.push_back({from.at.w + 2 * pad, from.at.h + 2 * pad});
     const RectPacking packing = packRects(sizes);
     GatherPlan plan;
     plan.width = packing.width;
@@ -394,7 +413,7 @@ std::unique_ptr<GatheredPage> TextureCache::gather(const std::vector<std::string
     for (size_t i = 0; i < wanted.size(); ++i) {
         const Packed& from = wanted[i].second;
         const Texture& home = *pages_[from.page];
-        plan.pieces.push_back({home.path(), home.width(), home.height(), from.x, from.y, from.w, from.h,
+        plan.pieces.push_back({home.path(), home.width(), home.height(), from.at.x, from.at.y, from.at.w, from.at.h,
                                packing.at[i].x + pad, packing.at[i].y + pad});
     }
     RenderDevice* device = RenderContext::get().device;
@@ -420,8 +439,11 @@ std::unique_ptr<GatheredPage> TextureCache::gather(const std::vector<std::string
     for (size_t i = 0; i < wanted.size(); ++i) {
         const Packed& from = wanted[i].second;
         std::shared_ptr<Texture> image = get(wanted[i].first);
-        gathered->moved_.push_back({image, pages_[from.page], from.x, from.y, from.w, from.h});
-        image->drawFrom(gathered->page_, plan.pieces[i].x, plan.pieces[i].y, from.w, from.h);
+        gathered->moved_.push_back({image, pages_[from.page], from.at});
+        PageRect there = from.at;
+        there.x = plan.pieces[i].x;
+        there.y = plan.pieces[i].y;
+        image->drawFrom(gathered->page_, there);
     }
     return gathered;
 }

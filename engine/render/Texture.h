@@ -15,6 +15,15 @@ struct UvRect {
     float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
 };
 
+/// Where a packed image lies on its page: the page's pixels x, y, w, h. An image packed without
+/// its transparent margins holds there only its part from (left, top) on, of fullW x fullH.
+struct PageRect {
+    int x = 0, y = 0, w = 0, h = 0;
+    int left = 0, top = 0, fullW = 0, fullH = 0;  // fullW, fullH 0: the whole image is there
+
+    bool trimmed() const { return fullW > 0 && fullH > 0; }
+};
+
 /// An image the scene draws. Its size is known as soon as it is created; the pixels are decoded
 /// and uploaded only when it is first drawn, so headless runs that never draw stay cheap.
 class Texture {
@@ -25,16 +34,19 @@ public:
     /// A texture whose pixels a function makes, again whenever they are needed: like an image
     /// file, its pixels are let go once on the device.
     Texture(std::string name, int width, int height, std::function<bool(Image&)> make);
-    /// An image packed on an atlas page: the rectangle x, y, w, h of the page's pixels.
-    Texture(std::string name, std::shared_ptr<Texture> page, int x, int y, int w, int h);
+    /// An image packed on an atlas page.
+    Texture(std::string name, std::shared_ptr<Texture> page, const PageRect& at);
     ~Texture();
 
     /// The texture that is bound to draw this image: its atlas page, or itself.
     Texture* page() { return page_ ? page_.get() : this; }
     /// Where this image lies on page().
     const UvRect& uv() const { return uv_; }
-    /// From now on the image draws from the rectangle x, y, w, h of another page.
-    void drawFrom(std::shared_ptr<Texture> page, int x, int y, int w, int h);
+    /// The part of the image that uv() holds, in the image's own 0..1 coordinates: all of it
+    /// unless its transparent margins were trimmed off when it was packed.
+    const UvRect& kept() const { return kept_; }
+    /// From now on the image draws from another page.
+    void drawFrom(std::shared_ptr<Texture> page, const PageRect& at);
 
     const std::string& name() const { return name_; }
     /// The file its pixels are decoded from; empty for pixels made in memory and packed images.
@@ -62,7 +74,7 @@ private:
     std::string name_, path_;
     std::function<bool(Image&)> make_;
     std::shared_ptr<Texture> page_;
-    UvRect uv_;
+    UvRect uv_, kept_;
     int width_ = 0, height_ = 0;
     bool placeholder_ = false;
     Image pixels_;
@@ -87,7 +99,7 @@ private:
     friend class TextureCache;
     struct Moved {
         std::shared_ptr<Texture> image, home;
-        int x, y, w, h;  // on home
+        PageRect at;  // on home
     };
     std::shared_ptr<Texture> page_;
     std::vector<Moved> moved_;
@@ -133,7 +145,7 @@ public:
 private:
     struct Packed {
         size_t page;
-        int x, y, w, h;
+        PageRect at;
     };
     void loadAtlas();
 

@@ -12,6 +12,7 @@
 #include "render/RenderContext.h"
 #include "render/Texture.h"
 #include "scene/KeepLoaded.h"
+#include "scene/ProgressBar.h"
 #include "scene/Sprite.h"
 #include "base/Log.h"
 #include "storage/FileLookup.h"
@@ -325,6 +326,113 @@ TEST_F(AtlasTest, AKeptPageIsGatheredWhereFramesAreDrawnAndGoesWithItsNode) {
     rc.anyDrawn = drewBefore;
 }
 
+// An image packed without its transparent margins keeps its size, and its quad covers only the
+// part its page holds, exactly where that part lies in the whole image: turned, scaled, mirrored,
+// gathered onto another page, or shown in part by a bar.
+TEST_F(AtlasTest, TrimmedImagesDrawTheirKeptPartWhereTheWholeImageWouldShowIt) {
+    auto& d = Director::instance();
+    writePngHeader(dir.file("whole.png"), 50, 60);  // the same image as a file: where it would draw
+    writeText(dir.file("atlas.json"), R"({"version": 1, "pages": [{"file": "page.png", "use": "play",
+        "size": [200, 100], "images": {"t.png": [10, 20, 30, 40, 5, 8, 50, 60]}}]})");
+    d.textures().clear();
+    EXPECT_EQ(d.textures().get("t.png")->width(), 50);
+    EXPECT_EQ(d.textures().get("t.png")->height(), 60);
+
+    // The whole image's corner (0, 0) and sides on screen, from its own quad.
+    struct Frame {
+        Vec2 origin, across, down;
+        Vec2 at(float u, float v) const {
+            return {origin.x + u * across.x + v * down.x, origin.y + u * across.y + v * down.y};
+        }
+    };
+    auto frameOf = [](const Vertex* v) {
+        auto corner = [&](float u, float w) {
+            for (int i = 0; i < 4; ++i)
+                if (v[i].u == u && v[i].v == w) return Vec2{v[i].x, v[i].y};
+            ADD_FAILURE() << "no corner at " << u << ", " << w;
+            return Vec2{};
+        };
+        const Vec2 o = corner(0, 0), r = corner(1, 0), b = corner(0, 1);
+        return Frame{o, {r.x - o.x, r.y - o.y}, {b.x - o.x, b.y - o.y}};
+    };
+    // Where a trimmed vertex samples, in the whole image's 0..1: its page pixel less the kept
+    // part's place on the page, plus its place in the image.
+    auto imagePoint = [](const Vertex& v, float pageW, float pageH, Vec2 onPage) {
+        return Vec2{(5 + v.u * pageW - onPage.x) / 50, (8 + v.v * pageH - onPage.y) / 60};
+    };
+
+    struct Case {
+        const char* what;
+        float rotation, scale;
+        bool flipX, flipY, gathered;
+    };
+    const Case cases[] = {
+        {"as it is", 0, 1, false, false, false},
+        {"turned and scaled", 30, 1.5f, false, false, false},
+        {"mirrored across", 0, 1, true, false, false},
+        {"mirrored down and turned", -75, 0.5f, false, true, false},
+        {"gathered onto a page of its own", 20, 2, true, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<GatheredPage> gathered;
+        if (c.gathered) gathered = d.textures().gather({"t.png"}, "gathered");
+        Sprite* sprites[2] = {show("t.png"), show("whole.png")};
+        for (Sprite* s : sprites) {
+            s->setPosition(300, 200);
+            s->setRotation(c.rotation);
+            s->setScale(c.scale);
+            s->setFlippedX(c.flipX);
+            s->setFlippedY(c.flipY);
+        }
+        EXPECT_EQ(sprites[0]->contentSize(), Size(50, 60));
+        d.render(device);
+        ASSERT_EQ(device.draws.size(), 2u);
+        ASSERT_EQ(device.draws[0].vertices.size(), 4u);
+        const Frame whole = frameOf(device.draws[1].vertices.data());
+        const Image& page = device.images.at(device.draws[0].texture);
+        Vec2 onPage{10, 20};
+        if (c.gathered) {
+            const UvRect& uv = d.textures().get("t.png")->uv();
+            onPage = {uv.u0 * float(page.width), uv.v0 * float(page.height)};
+            EXPECT_LT(page.width, 200) << "only the kept part is gathered";
+        }
+        std::vector<std::pair<float, float>> sampled;
+        for (const Vertex& v : device.draws[0].vertices) {
+            const Vec2 p = imagePoint(v, float(page.width), float(page.height), onPage);
+            sampled.push_back({std::round(p.x * 50), std::round(p.y * 60)});
+            const Vec2 there = whole.at(p.x, p.y);
+            EXPECT_NEAR(v.x, there.x, 1e-3);
+            EXPECT_NEAR(v.y, there.y, 1e-3);
+        }
+        std::sort(sampled.begin(), sampled.end());
+        EXPECT_EQ(sampled, (std::vector<std::pair<float, float>>{{5, 8}, {5, 48}, {35, 8}, {35, 48}}))
+            << "the quad covers the kept part, corner to corner";
+        for (Sprite* s : sprites) s->removeFromParent();
+        frames(1);
+    }
+
+    // A bar shows what of the kept part lies within its share of the image, nothing of the rest.
+    auto* bar = ProgressBar::create(Sprite::create("t.png"));
+    bar->setMidpoint({0, 0});
+    bar->setBarChangeRate({1, 0});
+    bar->setPosition(300, 200);
+    scene->addChild(bar);
+    bar->setPercentage(50);
+    d.render(device);
+    ASSERT_EQ(device.draws.size(), 1u);
+    float left = 1, right = 0;
+    for (const Vertex& v : device.draws[0].vertices) {
+        left = std::min(left, v.u);
+        right = std::max(right, v.u);
+    }
+    EXPECT_FLOAT_EQ(left * 200, 10) << "from the kept part's left edge";
+    EXPECT_FLOAT_EQ(right * 200, 30) << "to the image's middle, 20 pixels into the kept part";
+    bar->setPercentage(6);  // the first 3 of the image's 50 columns: all trimmed away
+    d.render(device);
+    EXPECT_TRUE(device.draws.empty());
+}
+
 TEST_F(AtlasTest, ABrokenManifestOrPageLeavesImagesToTheirFiles) {
     auto& d = Director::instance();
     EXPECT_EQ(d.textures().get("out.png")->isPlaceholder(), true) << "a rectangle off its page is refused";
@@ -332,6 +440,8 @@ TEST_F(AtlasTest, ABrokenManifestOrPageLeavesImagesToTheirFiles) {
     const Case cases[] = {
         {"{not json", "atlas.json is not an atlas manifest"},
         {R"({"pages": [{"file": "gone.png", "images": {"a.png": [0, 0, 10, 10]}}]})", "atlas page 'gone.png' is missing"},
+        {R"({"pages": [{"file": "page.png", "images": {"a.png": [0, 0, 10, 10, 95, 0, 100, 100]}}]})",
+         "'a.png' is trimmed to a part outside the image"},
     };
     for (const Case& c : cases) {
         writeText(dir.file("atlas.json"), c.manifest);
