@@ -18,6 +18,16 @@ The manifest (images/atlas.json) names every page with its use, size and images:
 Rectangles are in page pixels, without the extrusion. The engine resolves an image name through
 it first; a name it does not list is a file of its own under images/. Tools that split the
 asset root by use (packs for the browser) read the same manifest: pages by use.
+
+Transparent margins are not packed: only the bounding box of an image's pixels with any alpha,
+grown by one pixel where the image has room, goes on the page (the pixel of margin keeps what
+bilinear filtering reads at the edge as the file would give it; a fully transparent image keeps
+one transparent pixel). Such an image's entry says where its rectangle lies in the original:
+
+    "Use_Plane_1.png": [x, y, w, h, ox, oy, W, H]
+
+x, y, w, h the kept rectangle on the page, ox, oy its top-left in the W x H original
+(0 <= ox, ox + w <= W, likewise for y). An image with nothing to trim keeps the 4-number form.
 """
 
 import fnmatch
@@ -168,11 +178,17 @@ def pack(sizes, max_side=MAX_PAGE, pad=EXTRUDE):
     return pages
 
 
-def compose(page_w, page_h, placed, paths, out_path, pad=EXTRUDE, convert="convert"):
-    """Writes one page: every image at its place, its border repeated pad pixels around it."""
+def compose(page_w, page_h, placed, paths, out_path, pad=EXTRUDE, convert="convert", offsets=None):
+    """Writes one page: every image at its place, its border repeated pad pixels around it.
+
+    offsets: {name: (ox, oy)} of the images cut from their original, the placed size from there."""
+    offsets = offsets or {}
     argv = [convert, "-size", "%dx%d" % (page_w, page_h), "xc:none"]
     for name, (x, y, w, h) in sorted(placed.items(), key=lambda kv: (kv[1][1], kv[1][0])):
-        argv += ["(", paths[name], "-set", "option:distort:viewport",
+        cut = []
+        if name in offsets:
+            cut = ["+repage", "-crop", "%dx%d+%d+%d" % (w, h, offsets[name][0], offsets[name][1]), "+repage"]
+        argv += ["(", paths[name]] + cut + ["-set", "option:distort:viewport",
                  "%dx%d-%d-%d" % (w + 2 * pad, h + 2 * pad, pad, pad),
                  "-virtual-pixel", "Edge", "-filter", "point", "-distort", "SRT", "0", "+repage", ")",
                  "-geometry", "+%d+%d" % (x - pad, y - pad), "-composite"]
@@ -184,6 +200,71 @@ def compose(page_w, page_h, placed, paths, out_path, pad=EXTRUDE, convert="conve
     if r.stderr.strip():
         problems.append(r.stderr.strip())
     return problems
+
+
+# The bounding box of the non-zero alpha, by ImageMagick's %@. That trims whatever matches the
+# corners, so the alpha gets a black (transparent) ring first: an image opaque at its corners
+# would otherwise measure its transparent inside, and a uniformly opaque one (rsvg-convert
+# writes fully opaque art as RGB, the banner's place among it) would measure as empty. "-alpha
+# set" says outright that a file without an alpha channel is opaque.
+_BOX_OPS = ["+repage", "-alpha", "set", "-alpha", "extract", "-bordercolor", "black", "-border", "1",
+            "-format", "%@\\n", "info:"]
+_BOX_RE = re.compile(r"(\d+)x(\d+)\+(\d+)\+(\d+)")
+# What ImageMagick says of an image with nothing in it: no problem, the fully transparent one.
+_NOTHING_BOUNDED = "geometry does not contain image"
+
+
+def _alpha_boxes(paths, convert):
+    """[(w, h, x, y)] of the non-zero alpha of each file (x, y one more for the ring; 0x0 when
+    fully transparent), all from one convert run; or None and what went wrong."""
+    try:
+        r = subprocess.run([convert] + paths + _BOX_OPS, capture_output=True, text=True, errors="replace", check=False)
+    except OSError as e:
+        return None, "cannot run %s (%s)" % (convert, e)
+    noise = [line.strip() for line in r.stderr.splitlines() if line.strip() and _NOTHING_BOUNDED not in line]
+    lines = r.stdout.split()
+    if r.returncode != 0 or noise:
+        return None, "; ".join(noise) or "convert exit status %d" % r.returncode
+    if len(lines) != len(paths) or not all(_BOX_RE.fullmatch(line) for line in lines):
+        return None, "convert printed %r" % r.stdout.strip()[:200]
+    return [tuple(int(v) for v in _BOX_RE.fullmatch(line).groups()) for line in lines], None
+
+
+def kept_rects(images, sizes, convert="convert"):
+    """{name: (ox, oy, w, h)}: the part of each image that goes on a page, and the problems.
+
+    sizes: {name: (W, H)} of the originals. The alpha's bounding box grown by one pixel within the
+    image; one transparent pixel of an image with nothing in it. An image that cannot be measured
+    is kept whole and named among the problems."""
+    names = sorted(sizes)
+    if not names:
+        return {}, []
+    boxes, _ = _alpha_boxes([os.path.abspath(images[n]) for n in names], convert)
+    problems = []
+    if boxes is None:
+        # One unreadable file fails the whole run: measure each on its own to name it.
+        boxes = []
+        for n in names:
+            box, why = _alpha_boxes([os.path.abspath(images[n])], convert)
+            boxes.append(box[0] if box else None)
+            if box is None:
+                problems.append("%s: cannot find its transparent margin (%s); packed whole" % (n, why))
+    kept = {}
+    for n, box in zip(names, boxes):
+        W, H = sizes[n]
+        kept[n] = (0, 0, W, H)
+        if box is None:
+            continue
+        w, h, x, y = box
+        x, y = x - 1, y - 1  # the ring's pixel off
+        if w == 0 or h == 0:
+            kept[n] = (0, 0, 1, 1)
+        elif x < 0 or y < 0 or x + w > W or y + h > H:
+            problems.append("%s: alpha bounds %dx%d+%d+%d outside its %dx%d; packed whole" % (n, w, h, x, y, W, H))
+        else:
+            x0, y0 = max(0, x - 1), max(0, y - 1)
+            kept[n] = (x0, y0, min(W, x + w + 1) - x0, min(H, y + h + 1) - y0)
+    return kept, problems
 
 
 def plan(images):
@@ -216,6 +297,7 @@ def build(images, img_dir, convert="convert"):
     import hashlib
 
     by_use, alone = plan(images)
+    kept, problems = kept_rects(images, {n: size for use in by_use.values() for n, size in use.items()}, convert)
     page_dir = os.path.join(img_dir, PAGE_DIR)
     os.makedirs(page_dir, exist_ok=True)
     old = {}
@@ -225,21 +307,23 @@ def build(images, img_dir, convert="convert"):
     except (OSError, ValueError, AttributeError, KeyError, TypeError):
         pass
     manifest = {"version": 1, "extrude": EXTRUDE, "pages": []}
-    problems, wanted = [], set()
+    wanted = set()
     for use in sorted(by_use, key=use_order):
-        for i, (w, h, placed) in enumerate(pack(by_use[use]), 1):
+        whole = by_use[use]
+        cut = {n: kept[n][:2] for n in whole if kept[n] != (0, 0) + tuple(whole[n])}
+        for i, (w, h, placed) in enumerate(pack({n: kept[n][2:] for n in whole}), 1):
             rel = "images/%s/%s-%d.png" % (PAGE_DIR, use, i)
             out = os.path.join(page_dir, "%s-%d.png" % (use, i))
             wanted.add(os.path.basename(out))
             digest = hashlib.sha256()
             for name in sorted(placed):
-                digest.update(name.encode() + repr(placed[name]).encode())
+                digest.update(name.encode() + repr(placed[name]).encode() + repr(kept[name]).encode())
                 with open(images[name], "rb") as f:
                     digest.update(hashlib.sha256(f.read()).digest())
             source = digest.hexdigest()
             if old.get(rel) != source or not os.path.exists(out):
                 tmp = out + ".part.png"
-                p = compose(w, h, placed, images, tmp, convert=convert)
+                p = compose(w, h, placed, images, tmp, convert=convert, offsets=cut)
                 if p or not os.path.exists(tmp):
                     problems += ["%s: %s" % (rel, x) for x in (p or ["no output"])]
                     if os.path.exists(tmp):
@@ -247,8 +331,8 @@ def build(images, img_dir, convert="convert"):
                     source = ""
                 else:
                     os.replace(tmp, out)
-            manifest["pages"].append({"file": rel, "use": use, "size": [w, h], "source": source,
-                                      "images": {n: list(r) for n, r in sorted(placed.items())}})
+            entries = {n: list(r) + (list(cut[n]) + list(whole[n]) if n in cut else []) for n, r in sorted(placed.items())}
+            manifest["pages"].append({"file": rel, "use": use, "size": [w, h], "source": source, "images": entries})
     for name in os.listdir(page_dir):
         if name not in wanted:
             os.remove(os.path.join(page_dir, name))

@@ -6,7 +6,8 @@
 Every name is resolved as the game's file lookup does it: the alias table "aliases.plist" of the
 root first, then the search paths "", images/, sounds/, fonts/, particles/, data/; an image packed
 on a texture atlas page resolves through the atlas manifest images/atlas.json, whose pages must
-exist at their stated sizes with every rectangle inside. Beyond being
+exist at their stated sizes with every rectangle inside (and an image trimmed of its transparent
+margin cut from inside its original, whose size is the one checked). Beyond being
 there, files must be what their name says: PNGs of the stated size, MP3s with real audio frames
 (and long enough where asked), fonts that are TrueType/OpenType files, particle files that parse,
 use only known keys and name a texture that resolves, and a level file whose decorative objects
@@ -127,13 +128,15 @@ class Root:
                 continue
             if list(size) != list(page.get("size", [])):
                 self.problems.append("atlas page %s: %dx%d, the manifest says %s" % (file, size[0], size[1], page.get("size")))
-            for name, (x, y, w, h) in sorted(page.get("images", {}).items()):
-                if x < 0 or y < 0 or w <= 0 or h <= 0 or x + w > size[0] or y + h > size[1]:
-                    self.problems.append("atlas page %s: %s lies outside the page" % (file, name))
+            for name, entry in sorted(page.get("images", {}).items()):
+                problem = atlas_entry_problem(entry, size)
+                if problem:
+                    self.problems.append("atlas page %s: %s %s" % (file, name, problem))
                 elif name in self.packed:
                     self.problems.append("atlas: %s is packed twice" % name)
                 else:
-                    self.packed[name] = (w, h)
+                    # An image cut from its transparent margin is still its original size to the game.
+                    self.packed[name] = tuple(entry[6:8]) if len(entry) == 8 else tuple(entry[2:4])
 
     def image_size(self, name):
         """(w, h) of an image, packed or a file; None when it is not a readable PNG."""
@@ -153,6 +156,22 @@ class Root:
             if os.path.isfile(p):
                 return p
         return None
+
+
+def atlas_entry_problem(entry, page_size):
+    """What is wrong with an image's atlas entry, [x, y, w, h] or [x, y, w, h, ox, oy, W, H] (the
+    rectangle kept from a W x H original at ox, oy); None when nothing is."""
+    if not isinstance(entry, list) or len(entry) not in (4, 8) or not all(
+            isinstance(v, int) and not isinstance(v, bool) for v in entry):
+        return "has the entry %r, not 4 or 8 whole numbers" % (entry,)
+    x, y, w, h = entry[:4]
+    if x < 0 or y < 0 or w <= 0 or h <= 0 or x + w > page_size[0] or y + h > page_size[1]:
+        return "lies outside the page"
+    if len(entry) == 8:
+        ox, oy, full_w, full_h = entry[4:]
+        if ox < 0 or oy < 0 or ox + w > full_w or oy + h > full_h:
+            return "is cut from outside its %dx%d original (at %d,%d)" % (full_w, full_h, ox, oy)
+    return None
 
 
 # ------------------------------------------------------------------ content checks

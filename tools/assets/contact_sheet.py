@@ -7,7 +7,8 @@ Each image is shown inside its cell at the largest size that fits (never enlarge
 checkerboard so transparency shows, with its file name and pixel size below. The sheet is an
 SVG with the PNGs embedded, rendered by rsvg-convert; only the standard library is needed.
 Images packed on atlas pages (images/atlas.json) are shown cut from their page, as the game
-draws them, so the sheet also shows what packing did to each.
+draws them (a rectangle trimmed of its transparent margin back at its place in the original's
+size), so the sheet also shows what packing did to each.
 """
 
 import argparse
@@ -50,13 +51,13 @@ def main():
 
     img_dir = os.path.join(a.asset_root, "images")
     globs = a.only.split(",")
-    # name -> (page index, x, y, w, h) for packed images
+    # name -> (page index, x, y, w, h, ox, oy, W, H) for packed images
     packed, pages = {}, []
     try:
         with open(os.path.join(img_dir, "atlas.json"), encoding="utf-8") as f:
             for page in json.load(f)["pages"]:
                 for n, r in page["images"].items():
-                    packed[n] = (len(pages), *r)
+                    packed[n] = (len(pages), *r) if len(r) == 8 else (len(pages), *r, 0, 0, r[2], r[3])
                 pages.append((os.path.join(a.asset_root, page["file"]), page["size"]))
     except OSError:
         pass
@@ -92,7 +93,7 @@ def main():
         parts.append("</defs>")
     for i, name in enumerate(names):
         full = os.path.join(img_dir, name)
-        iw, ih = packed[name][3:5] if name in packed else png_size(full)
+        iw, ih = packed[name][7:9] if name in packed else png_size(full)
         cx = pad + (i % cols) * cell
         cy = 50 + pad + (i // cols) * (cell + label_h)
         box = cell - pad
@@ -100,10 +101,12 @@ def main():
         dw, dh = iw * k, ih * k
         parts.append('<rect x="%d" y="%d" width="%d" height="%d" fill="url(#chk)" rx="6"/>' % (cx, cy, box, box))
         if name in packed:
-            p, rx, ry, rw, rh = packed[name]
-            parts.append('<svg x="%.1f" y="%.1f" width="%.1f" height="%.1f" viewBox="%d %d %d %d" '
-                         'preserveAspectRatio="none"><use xlink:href="#page%d"/></svg>'
-                         % (cx + (box - dw) / 2, cy + (box - dh) / 2, dw, dh, rx, ry, rw, rh, p))
+            p, rx, ry, rw, rh, ox, oy = packed[name][:7]
+            parts.append('<svg x="%.1f" y="%.1f" width="%.1f" height="%.1f" viewBox="0 0 %d %d" '
+                         'preserveAspectRatio="none"><svg x="%d" y="%d" width="%d" height="%d" '
+                         'viewBox="%d %d %d %d"><use xlink:href="#page%d"/></svg></svg>'
+                         % (cx + (box - dw) / 2, cy + (box - dh) / 2, dw, dh, iw, ih, ox, oy, rw, rh,
+                            rx, ry, rw, rh, p))
         else:
             with open(full, "rb") as f:
                 data = base64.b64encode(f.read()).decode()

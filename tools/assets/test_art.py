@@ -244,7 +244,7 @@ class IncrementalBuild(unittest.TestCase):
         return r.stdout.strip()
 
     def packed(self):
-        """{image: [x, y, w, h]} of the root's atlas pages (small images are all packed)."""
+        """{image: its entry} of the root's atlas pages (small images are all packed)."""
         with open(os.path.join(self.out, "images", "atlas.json")) as f:
             return {n: r for p in json.load(f)["pages"] for n, r in p["images"].items()}
 
@@ -256,7 +256,7 @@ class IncrementalBuild(unittest.TestCase):
         self.assertEqual(os.stat(page).st_mtime_ns, before)
         self.write("art/svg/Hand.svg", '<svg xmlns="http://www.w3.org/2000/svg" width="6" height="4"/>')
         self.assertEqual(self.build(), "assets: 1/3 images rendered, 0/0 sounds made, 0 files copied")
-        self.assertEqual(self.packed()["Hand.png"][2:], [6, 4])
+        self.assertEqual(self.packed()["Hand.png"][-2:], [6, 4])  # its size ends the entry, trimmed (blank) or not
         # a picture the generator no longer makes disappears from the root
         self.generator({"Gen_1.png": 8})
         self.assertEqual(self.build(), "assets: 0/2 images rendered, 0/0 sounds made, 0 files copied, 1 removed")
