@@ -106,22 +106,23 @@ bool Play_area::init() {
     prepareHud();
     prepareResult();
     // Art shown later is decoded with the level's first frame, so no frame of play stalls on
-    // it: the result popup (the pause popup and the advert offer decode theirs as they open,
-    // over a field that stands still), and the whole field, gathered from the pages of its
-    // kinds of art onto one that holds only what this level shows: a busy field is one batch
-    // and the pages of objects and planes it does not show stay on disk.
-    addChild(eng::KeepLoaded::create({"View_Popup.png", "Line_Poup.png", "View_Btn_1.png", "View_Btn_2.png",
-                                      "View_Btn_3.png", "View_Btn_4.png", "View_Btn_5.png"}));
-    std::vector<std::string> planeArt;
+    // it: the result popup's board (the pause popup and the advert offer decode theirs as they
+    // open, over a field that stands still), and the whole field with the result popup's
+    // buttons, gathered from the pages of its kinds of art onto one that holds only what this
+    // level shows: a busy field is one batch and the pages of objects and planes it does not
+    // show stay on disk.
+    addChild(eng::KeepLoaded::create({"View_Popup.png"}));
+    std::vector<std::string> laterArt = {"Poup_Rounded.png", "Line_Poup.png", "View_Btn_1.png", "View_Btn_2.png",
+                                         "View_Btn_3.png",   "View_Btn_4.png", "View_Btn_5.png"};
     for (int k = 1; k <= runwayCount && k < 5; ++k) {
-        planeArt.push_back(eng::textnum::numbered("Use_Plane_%d.png", Shop_Hint_Int[k]));
-        planeArt.push_back(eng::textnum::numbered("Use_Plane_Sadow_%d.png", Shop_Hint_Int[k]));
+        laterArt.push_back(eng::textnum::numbered("Use_Plane_%d.png", Shop_Hint_Int[k]));
+        laterArt.push_back(eng::textnum::numbered("Use_Plane_Sadow_%d.png", Shop_Hint_Int[k]));
     }
     if (runwayCount >= 2) {
-        planeArt.insert(planeArt.end(), planeFrames.begin(), planeFrames.end());
-        planeArt.insert(planeArt.end(), shadowFrames.begin(), shadowFrames.end());
+        laterArt.insert(laterArt.end(), planeFrames.begin(), planeFrames.end());
+        laterArt.insert(laterArt.end(), shadowFrames.begin(), shadowFrames.end());
     }
-    addChild(eng::KeepLoaded::createOnOnePage(fieldArt(planeArt), "the level's field"));
+    addChild(eng::KeepLoaded::createOnOnePage(fieldArt(laterArt), "the level's field"));
     return true;
 }
 
