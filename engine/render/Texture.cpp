@@ -10,6 +10,7 @@
 
 #include "render/RectPacker.h"
 #include "render/RenderContext.h"
+#include "base/Heap.h"
 #include "base/Log.h"
 #include "storage/FileLookup.h"
 
@@ -96,7 +97,11 @@ TextureId Texture::deviceTexture(RenderDevice& device) {
     lastUsed_ = RenderContext::get().frame;
     if (device_ == &device && id_) return id_;
     if (device_ && id_ && device_ != &device) { device_->destroyTexture(id_); id_ = 0; }
-    if (!pixels_.valid() && (make_ || !path_.empty())) device.aboutToUpload(size_t(width_) * size_t(height_) * 4);
+    if (!pixels_.valid() && (make_ || !path_.empty())) {
+        const size_t bytes = size_t(width_) * size_t(height_) * 4;
+        device.aboutToUpload(bytes);
+        if (cache_) cache_->makeRoom(bytes);
+    }
     if (!pixels_.valid() && make_ && (!make_(pixels_) || pixels_.width != width_ || pixels_.height != height_)) {
         ENG_WARN("image '%s' could not be made again; drawing a placeholder", name_.c_str());
         pixels_ = TextureCache::placeholderImage(width_ > 0 ? width_ : 64, height_ > 0 ? height_ : 64);
@@ -187,7 +192,11 @@ size_t TextureCache::unusedBytes() const {
     return bytes;
 }
 
-size_t TextureCache::trimUnused() {
+size_t TextureCache::trimUnused() { return trimUnusedTo(unusedBudget_); }
+
+size_t TextureCache::makeRoom(size_t bytes) { return trimUnusedTo(unusedBudget_ > bytes ? unusedBudget_ - bytes : 0); }
+
+size_t TextureCache::trimUnusedTo(size_t limit) {
     std::vector<Texture*> unused;
     size_t held = 0;
     for (const auto& [name, tex] : textures_) {
@@ -202,15 +211,16 @@ size_t TextureCache::trimUnused() {
         unused.push_back(pages_[i].get());
         held += pages_[i]->residentBytes();
     }
-    if (held <= unusedBudget_) return 0;
+    if (held <= limit) return 0;
     std::sort(unused.begin(), unused.end(),
               [](const Texture* a, const Texture* b) { return a->lastUsedFrame() < b->lastUsedFrame(); });
     size_t freed = 0;
     for (Texture* t : unused) {
-        if (held - freed <= unusedBudget_) break;
+        if (held - freed <= limit) break;
         const size_t bytes = t->residentBytes();
         if (t->unload()) freed += bytes;
     }
+    if (freed) returnFreeHeap();
     return freed;
 }
 
@@ -259,6 +269,7 @@ void TextureCache::loadAtlas() {
         }
         const size_t index = pages_.size();
         pages_.push_back(std::make_shared<Texture>(file, *path, w, h, false));
+        pages_.back()->setCache(this);
         for (const auto& [image, r] : p["images"].items()) {
             // [x, y, w, h], or [x, y, w, h, left, top, full width, full height] for an image
             // packed without its transparent margins.
@@ -310,7 +321,10 @@ std::shared_ptr<Texture> TextureCache::get(const std::string& name) {
     bool refused = false;  // said so already
     if (path && probePng(*path, w, h)) {
         refused = !withinLimits(name, w, h);
-        if (!refused) tex = std::make_shared<Texture>(name, *path, w, h, false);
+        if (!refused) {
+            tex = std::make_shared<Texture>(name, *path, w, h, false);
+            tex->setCache(this);
+        }
     } else if (path) {
         // Not a PNG we can read the size of: decode it now to learn it.
         Image img;
@@ -416,8 +430,10 @@ std::unique_ptr<GatheredPage> TextureCache::gather(const std::vector<std::string
         plan.pieces.push_back({home.path(), home.width(), home.height(), from.at.x, from.at.y, from.at.w, from.at.h,
                                packing.at[i].x + pad, packing.at[i].y + pad});
     }
+    const size_t bytes = size_t(plan.width) * size_t(plan.height) * 4;
     RenderDevice* device = RenderContext::get().device;
-    if (device) device->aboutToUpload(size_t(plan.width) * size_t(plan.height) * 4);
+    if (device) device->aboutToUpload(bytes);
+    makeRoom(bytes);
     Image pixels;
     std::vector<std::string> failed;
     composeGathered(plan, pixels, &failed);
@@ -432,10 +448,14 @@ std::unique_ptr<GatheredPage> TextureCache::gather(const std::vector<std::string
     // Once on the device the pixels go, as an image file's do; a new device has them made again.
     auto make = [plan](Image& out) { return composeGathered(plan, out, nullptr); };
     gathered->page_ = std::make_shared<Texture>(pageName, plan.width, plan.height, make);
+    gathered->page_->setCache(this);
     gathered->page_->setPixels(std::move(pixels));
     // Uploaded at once where frames are drawn: its pixels go before the screen's first frame
     // decodes the rest of its art.
     if (device) gathered->page_->deviceTexture(*device);
+    // The source pages were decoded and let go one by one, most of them smaller than the blocks
+    // the heap maps apart: their holes go back now, not at the next sweep that frees art.
+    returnFreeHeap();
     for (size_t i = 0; i < wanted.size(); ++i) {
         const Packed& from = wanted[i].second;
         std::shared_ptr<Texture> image = get(wanted[i].first);

@@ -10,6 +10,8 @@
 
 namespace eng {
 
+class TextureCache;
+
 /// A rectangle of a texture in 0..1 coordinates (u0, v0 top-left).
 struct UvRect {
     float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
@@ -58,6 +60,9 @@ public:
     TextureId deviceTexture(RenderDevice& device);
     /// Replaces the pixels (label text changed); the next draw uploads them once.
     void setPixels(Image pixels);
+    /// The cache that makes room, among the images it holds, before this one's pixels are decoded
+    /// or made.
+    void setCache(TextureCache* cache) { cache_ = cache; }
     /// The device is going away: drop the handle without touching the device (it frees its own).
     void forgetDevice(RenderDevice& device);
 
@@ -79,6 +84,7 @@ private:
     bool placeholder_ = false;
     Image pixels_;
     RenderDevice* device_ = nullptr;
+    TextureCache* cache_ = nullptr;
     TextureId id_ = 0;
     uint64_t lastUsed_ = 0;
 };
@@ -121,6 +127,10 @@ public:
     /// Unloads unused images, oldest first, until those left hold at most the budget.
     /// Returns the bytes freed.
     size_t trimUnused();
+    /// The same before this many bytes of pixels are decoded or made: until those left and the
+    /// new pixels hold at most the budget, so art no screen shows gives way to the art a screen
+    /// is about to show instead of adding to it at the peak.
+    size_t makeRoom(size_t bytes);
     /// Bytes held by images no node uses.
     size_t unusedBytes() const;
 
@@ -148,6 +158,7 @@ private:
         PageRect at;
     };
     void loadAtlas();
+    size_t trimUnusedTo(size_t limit);
 
     std::map<std::string, std::shared_ptr<Texture>> textures_;
     // The asset root's atlas manifest: which page each packed image lives on.

@@ -161,6 +161,33 @@ TEST_F(TextureCacheTest, UnusedImagesOverTheBudgetAreUnloadedOldestFirstAndDrawA
     EXPECT_EQ(resident("c.png"), 40000u);
 }
 
+// A decode does not stack on a full budget of art no node shows: the oldest unused images give
+// way first, there and then, so that they and the new pixels stay within the budget.
+TEST_F(TextureCacheTest, UnusedImagesMakeRoomBeforeAnImageIsDecoded) {
+    auto& d = Director::instance();
+    Sprite* a = show("a.png");
+    d.render(device);
+    a->removeFromParent();
+    toNextSweep();
+    ASSERT_EQ(resident("a.png"), 40000u) << "one unused image fits the budget";
+
+    show("b.png");
+    d.render(device);  // no sweep between: b's decode itself lets a go
+    EXPECT_EQ(resident("a.png"), 0u);
+    EXPECT_EQ(resident("b.png"), 40000u);
+
+    // Room enough for both: nothing goes.
+    d.textures().setUnusedBudget(100000);
+    Sprite* c = show("c.png");
+    d.render(device);
+    c->removeFromParent();
+    frames(1);
+    show("a.png");
+    d.render(device);
+    EXPECT_EQ(resident("c.png"), 40000u);
+    EXPECT_EQ(codec.decodes["c.png"], 1);
+}
+
 // Art a screen shows later is decoded with the screen's first frame, stays through every sweep
 // however small the budget, draws nothing, and goes with its node.
 TEST_F(TextureCacheTest, KeptImagesAreReadyBeforeTheyAreShownAndGoWithTheirNode) {
