@@ -1,6 +1,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -23,6 +24,13 @@ public:
 
     const std::string& path() const { return path_; }
     std::string file(const std::string& name) const { return path_ + "/" + name; }
+    /// Writes the file at `name` within the folder, whole.
+    void write(const std::string& name, const std::string& text) const {
+        FILE* f = std::fopen(file(name).c_str(), "wb");
+        ASSERT_NE(f, nullptr) << file(name);
+        std::fwrite(text.data(), 1, text.size(), f);
+        std::fclose(f);
+    }
 
 private:
     std::string path_;

@@ -80,13 +80,6 @@ public:
     std::vector<Draw> draws;
 };
 
-void writeText(const std::string& path, const std::string& text) {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    std::fwrite(text.data(), 1, text.size(), f);
-    std::fclose(f);
-}
-
 class TextureCacheTest : public EngineTest {
 protected:
     void SetUp() override {
@@ -219,7 +212,7 @@ protected:
     void SetUp() override {
         TextureCacheTest::SetUp();
         writePngHeader(dir.file("page.png"), 200, 100);
-        writeText(dir.file("atlas.json"), R"({"version": 1, "pages": [{"file": "page.png", "use": "play",
+        dir.write("atlas.json", R"({"version": 1, "pages": [{"file": "page.png", "use": "play",
             "size": [200, 100], "images": {"x.png": [2, 2, 50, 40], "y.png": [100, 10, 60, 80],
             "out.png": [190, 0, 20, 20], "a.png": [0, 0, 10, 10]}}]})");
         FileLookup::instance().setRoot(dir.path());  // a new root: its manifest is read again
@@ -266,7 +259,7 @@ TEST_F(AtlasTest, PackedImagesResolveByNameAndDrawFromTheirPageInOneBatch) {
 TEST_F(AtlasTest, GatheredImagesDrawFromOnePageOfTheirOwnWhileItLives) {
     auto& d = Director::instance();
     writePngHeader(dir.file("page2.png"), 100, 100);
-    writeText(dir.file("atlas.json"), R"({"version": 1, "pages": [
+    dir.write("atlas.json", R"({"version": 1, "pages": [
         {"file": "page.png", "use": "a", "size": [200, 100], "images": {"x.png": [2, 2, 50, 40]}},
         {"file": "page2.png", "use": "b", "size": [100, 100], "images": {"z.png": [5, 5, 20, 30]}}]})");
     d.textures().clear();
@@ -359,7 +352,7 @@ TEST_F(AtlasTest, AKeptPageIsGatheredWhereFramesAreDrawnAndGoesWithItsNode) {
 TEST_F(AtlasTest, TrimmedImagesDrawTheirKeptPartWhereTheWholeImageWouldShowIt) {
     auto& d = Director::instance();
     writePngHeader(dir.file("whole.png"), 50, 60);  // the same image as a file: where it would draw
-    writeText(dir.file("atlas.json"), R"({"version": 1, "pages": [{"file": "page.png", "use": "play",
+    dir.write("atlas.json", R"({"version": 1, "pages": [{"file": "page.png", "use": "play",
         "size": [200, 100], "images": {"t.png": [10, 20, 30, 40, 5, 8, 50, 60]}}]})");
     d.textures().clear();
     EXPECT_EQ(d.textures().get("t.png")->width(), 50);
@@ -471,7 +464,7 @@ TEST_F(AtlasTest, ABrokenManifestOrPageLeavesImagesToTheirFiles) {
          "'a.png' is trimmed to a part outside the image"},
     };
     for (const Case& c : cases) {
-        writeText(dir.file("atlas.json"), c.manifest);
+        dir.write("atlas.json", c.manifest);
         d.textures().clear();
         Log::takeLines();
         EXPECT_EQ(d.textures().get("a.png")->width(), 100) << c.manifest;

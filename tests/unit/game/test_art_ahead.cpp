@@ -30,13 +30,6 @@ public:
     int total = 0;
 };
 
-void writeText(const std::string& path, const std::string& text) {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(f, nullptr) << path;
-    std::fwrite(text.data(), 1, text.size(), f);
-    std::fclose(f);
-}
-
 class ArtAhead : public ResultFixture {
 protected:
     void SetUp() override {
@@ -46,7 +39,7 @@ protected:
         writeImageHeader(images + "/atlas/play-1.png", 420, 400);
         writeImageHeader(images + "/atlas/result-1.png", 600, 260);
         // The result popup's buttons, line and badge on a page of their own, as built.
-        writeText(images + "/atlas.json", R"({"version": 1, "pages": [
+        dir.write("assets/images/atlas.json", R"({"version": 1, "pages": [
             {"file": "images/atlas/play-1.png", "use": "play", "size": [420, 400], "images": {
                 "DOT.png": [0, 0, 40, 40], "Road_Hint_1.png": [40, 0, 90, 90], "Road_Hint_2.png": [130, 0, 90, 90],
                 "Road_Hint_3.png": [220, 0, 90, 90], "PAUSE_BUTTON.png": [310, 0, 86, 86],
