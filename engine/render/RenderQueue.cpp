@@ -24,6 +24,28 @@ bool keptSpan(float a, float b, float lo, float hi, float& s0, float& s1) {
 
 Vec2 lerp(Vec2 a, Vec2 b, float t) { return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}; }
 
+// An image packed without its transparent margins: the quad (top-left, top-right, bottom-right,
+// bottom-left) and its image coordinates shrink to the part the page holds, which draws the
+// same pixels (what was cut off drew nothing); the coordinates end in that part's own 0..1.
+// False when the quad shows none of it.
+bool shrinkToKept(const UvRect& k, Vec2 quad[4], float& u0, float& v0, float& u1, float& v1) {
+    float s0, s1, t0, t1;
+    if (!keptSpan(u0, u1, k.u0, k.u1, s0, s1) || !keptSpan(v0, v1, k.v0, k.v1, t0, t1)) return false;
+    const Vec2 tl = quad[0], tr = quad[1], br = quad[2], bl = quad[3];
+    auto at = [&](float s, float t) { return lerp(lerp(tl, tr, s), lerp(bl, br, s), t); };
+    quad[0] = at(s0, t0);
+    quad[1] = at(s1, t0);
+    quad[2] = at(s1, t1);
+    quad[3] = at(s0, t1);
+    const float du = u1 - u0, dv = v1 - v0, kw = k.u1 - k.u0, kh = k.v1 - k.v0;
+    const float a = u0, b = v0;
+    u0 = (a + s0 * du - k.u0) / kw;
+    u1 = (a + s1 * du - k.u0) / kw;
+    v0 = (b + t0 * dv - k.v0) / kh;
+    v1 = (b + t1 * dv - k.v0) / kh;
+    return true;
+}
+
 }  // namespace
 
 void RenderQueue::reset(const Affine& worldToPixels, Size framePixels) {
@@ -52,29 +74,7 @@ void RenderQueue::addQuad(Texture* texture, const Vec2 corners[4], float u0, flo
     Texture* page = texture ? texture->page() : nullptr;
     if (texture && texture != page) {
         const UvRect& k = texture->kept();
-        if (k.u0 > 0 || k.v0 > 0 || k.u1 < 1 || k.v1 < 1) {
-            // Packed without its transparent margins: the quad shrinks to the part the page
-            // holds, which draws the same pixels (what was cut off drew nothing).
-            float s0, s1, t0, t1;
-            if (!keptSpan(u0, u1, k.u0, k.u1, s0, s1) || !keptSpan(v0, v1, k.v0, k.v1, t0, t1)) return;
-            const Vec2 tl = order[0], tr = order[1], br = order[2], bl = order[3];
-            auto at = [&](float s, float t) { return lerp(lerp(tl, tr, s), lerp(bl, br, s), t); };
-            order[0] = at(s0, t0);
-            order[1] = at(s1, t0);
-            order[2] = at(s1, t1);
-            order[3] = at(s0, t1);
-            const float du = u1 - u0, dv = v1 - v0;
-            u1 = u0 + s1 * du;
-            u0 = u0 + s0 * du;
-            v1 = v0 + t1 * dv;
-            v0 = v0 + t0 * dv;
-            // Into the kept part's own 0..1.
-            const float kw = k.u1 - k.u0, kh = k.v1 - k.v0;
-            u0 = (u0 - k.u0) / kw;
-            u1 = (u1 - k.u0) / kw;
-            v0 = (v0 - k.v0) / kh;
-            v1 = (v1 - k.v0) / kh;
-        }
+        if ((k.u0 > 0 || k.v0 > 0 || k.u1 < 1 || k.v1 < 1) && !shrinkToKept(k, order, u0, v0, u1, v1)) return;
         const UvRect& r = texture->uv();
         const float du = r.u1 - r.u0, dv = r.v1 - r.v0;
         u0 = r.u0 + u0 * du;
