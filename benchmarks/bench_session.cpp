@@ -2,6 +2,7 @@
 // peak resident memory of a play session and of the game with all its art loaded.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -71,6 +72,33 @@ std::string rootFor(benchmark::State& state) {
     return state.range(0) ? bench::assetRoot() : bench::looseAssetRoot();
 }
 
+/// What a memory figure runs: this build on its atlases, this build on the same art as one file
+/// an image, or the game as it stood before atlases came, built from the repository's history by
+/// tools/bench.sh (VANTARO_BENCH_BEFORE_ATLASES: that build's folder).
+enum class Art { Atlases, OneFileAnImage, BeforeAtlases };
+
+struct Game {
+    std::string binary, root;
+    std::string missing;  // why it cannot run, when it cannot
+};
+
+Game gameFor(Art art) {
+    switch (art) {
+        case Art::Atlases: return {VANTARO_BENCH_GAME, bench::assetRoot(), ""};
+        case Art::OneFileAnImage: {
+            const std::string& loose = bench::looseAssetRoot();
+            return {VANTARO_BENCH_GAME, loose, loose.empty() ? "no loose renders beside the asset root" : ""};
+        }
+        case Art::BeforeAtlases: break;
+    }
+    const char* dir = std::getenv("VANTARO_BENCH_BEFORE_ATLASES");
+    if (!dir || !*dir) return {"", "", "no build of the game before atlases (tools/bench.sh makes one)"};
+    const fs::path build(dir);
+    if (!fs::exists(build / "app" / "vantaro") || !fs::exists(build / "assets"))
+        return {"", "", "the build of the game before atlases is incomplete: " + build.string()};
+    return {(build / "app" / "vantaro").string(), (build / "assets").string(), ""};
+}
+
 /// Real play: the autopilot's recorded win of level 119 replayed in a fresh launch, every frame
 /// drawn (replay_probe). Frame figures are the medians over three runs of each run's
 /// percentiles and maximum; draw calls are the most any field frame made.
@@ -122,15 +150,15 @@ BENCHMARK(BM_RealPlayReplay)->ArgName("atlas")->Arg(1)->Arg(0)->UseManualTime()-
 // each memory figure is the median of this many runs.
 constexpr int kMemoryRuns = 3;
 
-/// The game headless on the asset root, each run in a fresh data folder with the script made for
+/// The game headless on its asset root, each run in a fresh data folder with the script made for
 /// it, kMemoryRuns times: the last run (the first that failed, if one did) and the median peak.
-bench::ChildRun peakOfRuns(const std::string& folder, const std::string& root,
+bench::ChildRun peakOfRuns(const std::string& folder, const Game& game,
                            const std::function<std::string(const std::string&)>& scriptFor, double& medianPeakMB) {
     std::vector<double> peaks;
     bench::ChildRun run;
     for (int rep = 0; rep < kMemoryRuns; ++rep) {
         const fs::path dir = freshDir(folder);
-        run = bench::runChild({VANTARO_BENCH_GAME, "--headless", "--assets", root, "--data-dir", dir.string(), "--seed",
+        run = bench::runChild({game.binary, "--headless", "--assets", game.root, "--data-dir", dir.string(), "--seed",
                                "1", "--epoch-ms", "1798000000000", "--script", "-"},
                               scriptFor(dir.string()));
         if (run.status != 0) break;
@@ -142,14 +170,19 @@ bench::ChildRun peakOfRuns(const std::string& folder, const std::string& root,
 
 /// The headless driver through launch, the main screen, a map and two of the busiest levels,
 /// drawing a picture every ten seconds.
-void BM_PeakMemory_PlaySession(benchmark::State& state) {
+void BM_PeakMemory_PlaySession(benchmark::State& state, Art art) {
     std::ifstream in(VANTARO_BENCH_SCRIPTS "/play_session.vts");
     std::stringstream text;
     text << in.rdbuf();
-    const std::string root = rootFor(state);
+    const Game game = gameFor(art);
+    if (!game.missing.empty()) {
+        state.SkipWithError(game.missing.c_str());
+        for (auto _ : state) {}
+        return;
+    }
     for (auto _ : state) {
         double peak = 0;
-        const bench::ChildRun run = peakOfRuns("session", root, [&](const std::string& dir) {
+        const bench::ChildRun run = peakOfRuns("session", game, [&](const std::string& dir) {
             std::string script = text.str();
             for (size_t at; (at = script.find("@DATA@")) != std::string::npos;) script.replace(at, 6, dir);
             return script;
@@ -163,7 +196,11 @@ void BM_PeakMemory_PlaySession(benchmark::State& state) {
         state.counters["floor_MB"] = run.floorMB;
     }
 }
-BENCHMARK(BM_PeakMemory_PlaySession)->ArgName("atlas")->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_PeakMemory_PlaySession, atlases, Art::Atlases)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_PeakMemory_PlaySession, one_file_an_image, Art::OneFileAnImage)
+    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_PeakMemory_PlaySession, before_atlases, Art::BeforeAtlases)
+    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 /// The whole game in one session, as a player who sees everything would: every screen, the
 /// shop, the wheel with a spin and the coin shop, a level on every background with its pause
@@ -200,12 +237,17 @@ std::string wholeGameScript(const std::string& dir) {
     return s;
 }
 
-void BM_PeakMemory_WholeGame(benchmark::State& state) {
+void BM_PeakMemory_WholeGame(benchmark::State& state, Art art) {
     bench::launchGame();
-    const std::string root = rootFor(state);
+    const Game game = gameFor(art);
+    if (!game.missing.empty()) {
+        state.SkipWithError(game.missing.c_str());
+        for (auto _ : state) {}
+        return;
+    }
     for (auto _ : state) {
         double peak = 0;
-        const bench::ChildRun run = peakOfRuns("whole-game", root, wholeGameScript, peak);
+        const bench::ChildRun run = peakOfRuns("whole-game", game, wholeGameScript, peak);
         if (run.status != 0) {
             state.SkipWithError("the whole-game script failed");
             break;
@@ -215,7 +257,11 @@ void BM_PeakMemory_WholeGame(benchmark::State& state) {
         state.counters["floor_MB"] = run.floorMB;
     }
 }
-BENCHMARK(BM_PeakMemory_WholeGame)->ArgName("atlas")->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_PeakMemory_WholeGame, atlases, Art::Atlases)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_PeakMemory_WholeGame, one_file_an_image, Art::OneFileAnImage)
+    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_PeakMemory_WholeGame, before_atlases, Art::BeforeAtlases)
+    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 /// What the measure of a child's memory cannot see below: a child that does nothing.
 void BM_PeakMemory_Floor(benchmark::State& state) {

@@ -19,8 +19,9 @@ BUSY = "BM_WorstPlayFrame/manual_time"
 WINDOW = "BM_WindowFirstPicture/iterations:1/manual_time"
 PACING = "BM_WindowPacing/iterations:1/manual_time"
 SOFT = "BM_BusyFrameSoftwareRenderer/min_time:1.000/manual_time"
-SESSION, SESSION_LOOSE = ("BM_PeakMemory_PlaySession/atlas:%d/iterations:1/manual_time" % a for a in (1, 0))
-WHOLE, WHOLE_LOOSE = ("BM_PeakMemory_WholeGame/atlas:%d/iterations:1/manual_time" % a for a in (1, 0))
+ART = ("atlases", "one_file_an_image", "before_atlases")
+SESSION, SESSION_LOOSE, SESSION_BEFORE = ("BM_PeakMemory_PlaySession/%s/iterations:1/manual_time" % a for a in ART)
+WHOLE, WHOLE_LOOSE, WHOLE_BEFORE = ("BM_PeakMemory_WholeGame/%s/iterations:1/manual_time" % a for a in ART)
 FRAME = 1000.0 / 60
 
 ROWS = [
@@ -54,12 +55,15 @@ ROWS = [
      ("BM_LaunchProcessToFirstFrame/iterations:20/manual_time", "time"), "ms", ("<=", 150), None),
     ("Autopilot, 119 levels headless: game s per wall s",
      ("BM_AutopilotSimulation/levels:119/iterations:1/manual_time", "speedup"), "x", (">=", 2000), None),
-    ("Peak memory, a play session", (SESSION, "peak_MB"), "MB", ("<=", 100), (SESSION_LOOSE, "peak_MB", "one file an image")),
-    ("  atlases against one file an image", (SESSION, "peak_MB"), "MB", ("<=ref", 1.0),
+    ("Peak memory, a play session", (SESSION, "peak_MB"), "MB", ("<=", 100), None),
+    ("  against the game before atlases", (SESSION, "peak_MB"), "MB", ("<=ref", 1.0),
+     (SESSION_BEFORE, "peak_MB", "before atlases")),
+    ("  against this build with one file an image", (SESSION, "peak_MB"), "MB", None,
      (SESSION_LOOSE, "peak_MB", "one file an image")),
-    ("Peak memory, the whole game: every screen and background", (WHOLE, "peak_MB"), "MB", ("<=", 100),
-     (WHOLE_LOOSE, "peak_MB", "one file an image")),
-    ("  atlases against one file an image", (WHOLE, "peak_MB"), "MB", ("<=ref", 1.0),
+    ("Peak memory, the whole game: every screen and background", (WHOLE, "peak_MB"), "MB", ("<=", 100), None),
+    ("  against the game before atlases", (WHOLE, "peak_MB"), "MB", ("<=ref", 1.0),
+     (WHOLE_BEFORE, "peak_MB", "before atlases")),
+    ("  against this build with one file an image", (WHOLE, "peak_MB"), "MB", None,
      (WHOLE_LOOSE, "peak_MB", "one file an image")),
     ("  the floor under a child's figure (a child that does nothing)",
      ("BM_PeakMemory_Floor/iterations:1/manual_time", "peak_MB"), "MB", None, None),

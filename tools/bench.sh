@@ -21,6 +21,25 @@ cmake --build "$build" -j"$(nproc)" --target vantaro_bench
 # The SDL backend's own render benchmark, when this build has it.
 cmake --build "$build" -j"$(nproc)" --target render_bench >/dev/null 2>&1 || true
 
+# The game as it stood before atlases came, the reference the memory figures are held to: built
+# once from this repository's history (the game and its art only) and kept beside the build.
+# A clone without that history leaves those figures unmeasured, and says so.
+before=ddc8849c5ef19feceb5b95c3175ad9ef3ee4ed21
+before_dir=$build/before-atlases
+if git -C "$root" cat-file -e "$before^{commit}" 2>/dev/null; then
+  if [ ! -x "$before_dir/build/app/vantaro" ] || [ ! -e "$before_dir/build/assets" ]; then
+    echo "building the game before atlases ($before) for the memory figures' reference"
+    rm -rf "$before_dir"
+    mkdir -p "$before_dir/src"
+    git -C "$root" archive "$before" | tar -x -C "$before_dir/src"
+    cmake -S "$before_dir/src" -B "$before_dir/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    cmake --build "$before_dir/build" -j"$(nproc)" --target vantaro assets >/dev/null
+  fi
+  export VANTARO_BENCH_BEFORE_ATLASES=$before_dir/build
+else
+  echo "commit $before is not in this clone: the memory figures go without their reference" >&2
+fi
+
 xvfb_pid=""
 cleanup() { if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi; }
 trap cleanup EXIT
