@@ -27,15 +27,19 @@ cmake --build "$build" -j"$(nproc)" --target render_bench >/dev/null 2>&1 || tru
 before=ddc8849c5ef19feceb5b95c3175ad9ef3ee4ed21
 before_dir=$build/before-atlases
 if git -C "$root" cat-file -e "$before^{commit}" 2>/dev/null; then
-  if [ ! -x "$before_dir/build/app/vantaro" ] || [ ! -e "$before_dir/build/assets" ]; then
+  if [ ! -e "$before_dir/built" ]; then
     echo "building the game before atlases ($before) for the memory figures' reference"
     rm -rf "$before_dir"
     mkdir -p "$before_dir/src"
-    git -C "$root" archive "$before" | tar -x -C "$before_dir/src"
-    cmake -S "$before_dir/src" -B "$before_dir/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-    cmake --build "$before_dir/build" -j"$(nproc)" --target vantaro assets >/dev/null
+    if ! (git -C "$root" archive "$before" | tar -x -C "$before_dir/src" &&
+          cmake -S "$before_dir/src" -B "$before_dir/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo &&
+          cmake --build "$before_dir/build" -j"$(nproc)" --target vantaro assets) >"$before_dir/build.log" 2>&1; then
+      echo "the game before atlases did not build (see $before_dir/build.log)" >&2
+    else
+      touch "$before_dir/built"
+    fi
   fi
-  export VANTARO_BENCH_BEFORE_ATLASES=$before_dir/build
+  [ -e "$before_dir/built" ] && export VANTARO_BENCH_BEFORE_ATLASES=$before_dir/build
 else
   echo "commit $before is not in this clone: the memory figures go without their reference" >&2
 fi
