@@ -99,6 +99,14 @@ Game gameFor(Art art) {
     return {(build / "app" / "vantaro").string(), (build / "assets").string(), ""};
 }
 
+/// False, with the benchmark skipped and why, when the game cannot run.
+bool canRun(benchmark::State& state, const Game& game) {
+    if (game.missing.empty()) return true;
+    state.SkipWithError(game.missing.c_str());
+    for (auto _ : state) {}
+    return false;
+}
+
 /// Real play: the autopilot's recorded win of level 119 replayed in a fresh launch, every frame
 /// drawn (replay_probe). Frame figures are the medians over three runs of each run's
 /// percentiles and maximum; draw calls are the most any field frame made.
@@ -175,11 +183,7 @@ void BM_PeakMemory_PlaySession(benchmark::State& state, Art art) {
     std::stringstream text;
     text << in.rdbuf();
     const Game game = gameFor(art);
-    if (!game.missing.empty()) {
-        state.SkipWithError(game.missing.c_str());
-        for (auto _ : state) {}
-        return;
-    }
+    if (!canRun(state, game)) return;
     for (auto _ : state) {
         double peak = 0;
         const bench::ChildRun run = peakOfRuns("session", game, [&](const std::string& dir) {
@@ -240,11 +244,7 @@ std::string wholeGameScript(const std::string& dir) {
 void BM_PeakMemory_WholeGame(benchmark::State& state, Art art) {
     bench::launchGame();
     const Game game = gameFor(art);
-    if (!game.missing.empty()) {
-        state.SkipWithError(game.missing.c_str());
-        for (auto _ : state) {}
-        return;
-    }
+    if (!canRun(state, game)) return;
     for (auto _ : state) {
         double peak = 0;
         const bench::ChildRun run = peakOfRuns("whole-game", game, wholeGameScript, peak);
