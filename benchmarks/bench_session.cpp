@@ -66,13 +66,7 @@ void BM_AutopilotSimulation(benchmark::State& state) {
 }
 BENCHMARK(BM_AutopilotSimulation)->ArgName("levels")->Arg(119)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
 
-/// state.range(0): 1 = the built asset root (atlases), 0 = the same art as one file an image
-/// (the reference: the asset root before atlases).
-std::string rootFor(benchmark::State& state) {
-    return state.range(0) ? bench::assetRoot() : bench::looseAssetRoot();
-}
-
-/// What a memory figure runs: this build on its atlases, this build on the same art as one file
+/// What a figure runs: this build on its atlases, this build on the same art as one file
 /// an image, or the game as it stood before atlases came, built from the repository's history by
 /// tools/bench.sh (VANTARO_BENCH_BEFORE_ATLASES: that build's folder).
 enum class Art { Atlases, OneFileAnImage, BeforeAtlases };
@@ -110,13 +104,11 @@ bool canRun(benchmark::State& state, const Game& game) {
 /// Real play: the autopilot's recorded win of level 119 replayed in a fresh launch, every frame
 /// drawn (replay_probe). Frame figures are the medians over three runs of each run's
 /// percentiles and maximum; draw calls are the most any field frame made.
+/// state.range(0): 1 = the built asset root (atlases), 0 = the same art as one file an image.
 void BM_RealPlayReplay(benchmark::State& state) {
-    const std::string root = rootFor(state);
-    if (root.empty()) {
-        state.SkipWithError("no loose renders beside the asset root");
-        for (auto _ : state) {}
-        return;
-    }
+    const Game game = gameFor(state.range(0) ? Art::Atlases : Art::OneFileAnImage);
+    if (!canRun(state, game)) return;
+    const std::string& root = game.root;
     std::vector<double> p50, p99, p999, max, first;
     nlohmann::json last;
     for (auto _ : state) {
