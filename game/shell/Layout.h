@@ -6,6 +6,14 @@ namespace eng { class Layer; }
 
 namespace layout {
 
+/// The play HUD's fast-forward button, in design points of the top bar (640 x 1136, origin
+/// bottom-left; place it with topBarPoint, as the pause button is): the same 86-point round
+/// button just below the pause button (centre 50, 1085), left of the level and counter texts
+/// (x 150-470). Arrival markers and the level layouts keep clear of it.
+inline constexpr eng::Rect kFastForwardRect{7, 947, 86, 86};
+/// The pause button's rectangle in the same points.
+inline constexpr eng::Rect kPauseRect{7, 1042, 86, 86};
+
 /// Horizontal axis ratio rx.
 float rx();
 /// Vertical axis ratio ry.
