@@ -155,6 +155,47 @@ RECIPES = {
         _mix(["c", "f"], "{tmp}/m.wav"),
         _final("m", ["reverb", "50", "50", "80", "norm", "-2"]),
     ],
+    # two courses meet soon: a soft two-note ping, repeated quicker as they close
+    "conflict_ping.mp3": [
+        _tone("a", 0.08, ["sine", _f("A5"), "sine", _f("A6")], ["remix", "1,2", "fade", "0.005", "0.08", "0.05",
+                                                                "gain", "-6"]),
+        _tone("b", 0.16, ["sine", _f("E6")], ["fade", "0.005", "0.16", "0.14", "gain", "-8"]),
+        _seq("s", ["a", "b"]),
+        _final("s", ["lowpass", "5000", "reverb", "25", "norm", "-9"]),
+    ],
+    # the line has locked onto its runway: a click and a bright upward chime
+    "line_snap.mp3": [
+        _tone("c", 0.18, ["whitenoise"], ["gain", "-14", "highpass", "2500", "fade", "0", "0.025", "0.02", "pad", "0",
+                                          "0.155"]),
+        _tone("a", 0.18, ["triangle", "%s-%s" % (_f("G6"), _f("D7"))], ["fade", "0.003", "0.18", "0.14",
+                                                                          "gain", "-6"]),
+        _mix(["c", "a"], "{tmp}/m.wav"),
+        _final("m", ["reverb", "20", "norm", "-4"]),
+    ],
+    # fast-forward on: a quick rising whoosh; off: the same falling
+    "fast_forward_on.mp3": [
+        _tone("n", 0.32, ["pinknoise"], ["highpass", "600", "lowpass", "3500", "fade", "q", "0.12", "0.32", "0.18",
+                                         "gain", "-12"]),
+        _tone("a", 0.32, ["triangle", "380-1250"], ["fade", "0.01", "0.32", "0.15", "gain", "-9"]),
+        _mix(["n", "a"], "{tmp}/m.wav"),
+        _final("m", ["norm", "-5"]),
+    ],
+    "fast_forward_off.mp3": [
+        _tone("n", 0.3, ["pinknoise"], ["highpass", "500", "lowpass", "2500", "fade", "q", "0.05", "0.3", "0.2",
+                                        "gain", "-12"]),
+        _tone("a", 0.3, ["triangle", "1100-360"], ["fade", "0.01", "0.3", "0.16", "gain", "-9"]),
+        _mix(["n", "a"], "{tmp}/m.wav"),
+        _final("m", ["norm", "-5"]),
+    ],
+    # the crash replay starts: a tape winding back
+    "replay_rewind.mp3": [
+        _tone("a", 0.55, ["sawtooth", "900-220"], ["tremolo", "28", "70", "lowpass", "1800", "fade", "0.02", "0.55",
+                                                   "0.2", "gain", "-12"]),
+        _tone("n", 0.55, ["brownnoise"], ["lowpass", "1500", "tremolo", "28", "60", "fade", "0.02", "0.55", "0.2",
+                                          "gain", "-16"]),
+        _mix(["a", "n"], "{tmp}/m.wav"),
+        _final("m", ["norm", "-5"]),
+    ],
     # level failed: the sad trombone
     "Flower toppings.mp3": [
         _tone("a", 0.32, ["sawtooth", _f("G4")], ["lowpass", "1400", "fade", "0.02", "0.32", "0.06", "gain", "-10"]),

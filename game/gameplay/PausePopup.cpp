@@ -37,6 +37,7 @@ void PausePopup::toggle() {
     }
 
     open = true;
+    area_.setFastForward(false);
     // The spawner waits with the field and goes on with the time it had left.
     area_.pauseTimer("Plane_Create");
     isPoppupOpen = true;

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "base/TextNumber.h"
+#include "gameplay/Play_aids.h"
 #include "gameplay/Play_guidance.h"
 #include "gameplay/RunwayNumber.h"
 
@@ -103,6 +104,7 @@ bool Play_area::init() {
     ui::addBannerPlaceholder(this);
 
     Play_guidance::attach(this);  // styles the HUD's labels
+    Play_aids::attach(this);
     prepareHud();
     prepareResult();
     // Art shown later is decoded with the level's first frame, so no frame of play stalls on
@@ -134,7 +136,8 @@ std::vector<std::string> Play_area::fieldArt(std::vector<std::string> art) const
         for (const Node* child : node->children()) walk(child);
     };
     walk(this);
-    for (const char* later : {"Cloud.png", "Coin_play.png", "Coin_play_Back.png", "Near_Miss_Ring.png", "Road_Hint_2_1.png"})
+    for (const char* later : {"Cloud.png", "Coin_play.png", "Coin_play_Back.png", "Near_Miss_Ring.png", "Road_Hint_2_1.png",
+                            "Conflict_Marker.png", "Line_Cross_Mark.png", "Snap_Flash.png", "Fast_Forward_On.png"})
         art.push_back(later);
     for (int k = 1; k <= std::min(runwayCount, 3); ++k) art.push_back(eng::textnum::numbered("Arrival_Marker_%d.png", k));
     return art;

@@ -9,6 +9,7 @@
 #include "base/Color.h"
 #include "base/Geometry.h"
 #include "gameplay/ContinuePopup.h"
+#include "gameplay/CrashReplay.h"
 #include "gameplay/LevelData.h"
 #include "gameplay/PausePopup.h"
 #include "gameplay/ResultPopup.h"
@@ -86,6 +87,12 @@ public:
     void move_ball(int n, eng::Sprite* plane);
     void rotateNodeToPoint(eng::Vec2 to, eng::Vec2 from, float t, eng::Sprite* sprite);
 
+    // ---- Fast-forward ----
+    /// Whether the field runs at double speed.
+    bool fastForwardOn() const { return fastForward_; }
+    /// Turns double speed on or off (the button shows which).
+    void setFastForward(bool on) { fastForward_ = on; }
+
     // ---- Per-frame pass, clouds and coins ----
     void update(float dt) override;
     void Cloud_Create(float dt = 0);
@@ -106,7 +113,7 @@ private:
     /// A plane waiting at the end of its line goes on along what was added.
     void resumeWaitingPlane(int s);
     void landPlane(int n, eng::Sprite* plane);
-    void crash(int i);
+    void crash(int i, int j);
     void giveAutomaticPath(int i, eng::Sprite* plane);
     void flashWarning(eng::Sprite* marker);
     /// The HUD's "landed / total".
@@ -158,7 +165,10 @@ public:
 
     // ==== result, pause, continue popups ====================================================
     // Each popup is its own class (PausePopup, ResultPopup, ContinuePopup); play opens them here.
-    void View_Complate(int result) { resultPopup.toggle(result); }
+    void View_Complate(int result) {
+        setFastForward(false);
+        resultPopup.toggle(result);
+    }
     void Pause_Popup_Create() { pausePopup.toggle(); }
     void Video_Popup_Create() { continuePopup.show(); }
     void showRewardAd(float = 0) { continuePopup.showRewardAd(); }
@@ -187,10 +197,12 @@ public:
     PausePopup pausePopup{*this};
     ResultPopup resultPopup{*this};
     ContinuePopup continuePopup{*this};
+    CrashReplay crashReplay{*this};
 
     eng::KeyListener* keyListener = nullptr;
 
 private:
     play::LevelStatus levelStatus_ = play::LevelStatus::Ok;
     bool crashedThisFrame_ = false;
+    bool fastForward_ = false;
 };

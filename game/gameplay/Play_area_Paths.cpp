@@ -5,6 +5,7 @@
 #include "action/Action.h"
 #include "audio/Audio.h"
 #include "base/Random.h"
+#include "gameplay/Play_aids.h"
 #include "gameplay/Play_area.h"
 #include "gameplay/PlayRules.h"
 #include "scene/Sprite.h"
@@ -117,6 +118,7 @@ bool Play_area::lockOntoRunway(int s, Vec2 fieldPoint) {
         if (slot.pathLayer) makePathDot(s, point, 5);
     }
     selectedPlane = 0;
+    if (auto* aids = Play_aids::of(this)) aids->onLock(s, k);
     // A brisk line can reach the runway in fewer strokes than a plane waits for before it sets
     // off: locked, it flies its line now, or it would stand where the finger took it.
     if (slot.waitingForLine) resumeWaitingPlane(s);

@@ -73,8 +73,9 @@ void Play_area::flashWarning(Sprite* marker) {
     marker->runAction(std::make_unique<WarningFlash>());
 }
 
-void Play_area::crash(int i) {
+void Play_area::crash(int i, int j) {
     crashedThisFrame_ = true;
+    crashReplay.setCrash(i, j);
     unscheduleUpdate();
     pauseNodeAndDescendants(gameLayer);
     // The burst hangs on the play layer, the plane on the game layer: on screens where the game
@@ -101,7 +102,7 @@ void Play_area::giveAutomaticPath(int i, Sprite* plane) {
     move_ball(i, plane);
 }
 
-void Play_area::update(float) {
+void Play_area::update(float dt) {
     // A pause holds the whole field: no plane moves, so nothing may warn, crash or be given a
     // new course until play resumes exactly where it stood.
     if (pausePopup.open) return;
@@ -186,7 +187,7 @@ void Play_area::update(float) {
             }
             if (!resultPopup.open && !crashedThisFrame_ && mi->isVisible() && mj->isVisible() &&
                 crashBox[size_t(i)].intersects(crashBox[size_t(j)])) {
-                crash(i);
+                crash(i, j);
                 break;
             }
         }
@@ -209,6 +210,7 @@ void Play_area::update(float) {
             planes[i].waitingForLine = false;
         }
     }
+    crashReplay.record(dt);
 }
 
 void Play_area::Cloud_Create(float) {

@@ -27,6 +27,8 @@ constexpr Color3B kScoreColor{81, 15, 24};
 const char* const kFont = "Fredoka One.ttf";
 const char* const kAheadTimer = "Result_Labels_Ahead";
 constexpr float kBadgeFonts[2] = {50, 40};
+/// The replay button's centre, below the board's foot (y 208).
+constexpr float kReplayButtonY = 160;
 
 struct ButtonPlace {
     float x, y;
@@ -127,6 +129,8 @@ void ResultPopup::toggle(int result) {
         panel->addChild(button);
         buttons[k] = button;
     }
+    // Under the board, clear of its buttons: the crash seen again.
+    if (!completed) area_.crashReplay.addButton(panel, {320 * rx, kReplayButtonY * ry});
 }
 
 std::vector<LabelsAhead::Text> ResultPopup::texts(int result) const {
@@ -167,6 +171,7 @@ void ResultPopup::prepare() {
 
 void ResultPopup::onTouch(Vec2 world) {
     if (!panel) return;
+    if (area_.crashReplay.onTouch(world)) return;
     const Vec2 p = panel->convertToNodeSpace(world);
     for (int k = 1; k <= 5; ++k) {
         Sprite* button = buttons[k];

@@ -55,12 +55,14 @@ USES = [
     # Objects on the ground: every field stands a few of them, drawn first, in one batch.
     ("objects", ["Obj_*.png"]),
     ("play", ["DOT.png", "Cloud.png", "Coin_play*.png", "PAUSE_BUTTON.png", "Road_Hint_*.png",
-              "Particle_*.png", "Runway_Digit_*.png", "Arrival_Marker_*.png", "Near_Miss_Ring.png"]),
+              "Particle_*.png", "Runway_Digit_*.png", "Arrival_Marker_*.png", "Near_Miss_Ring.png",
+              "Fast_Forward*.png", "Conflict_Marker.png", "Line_Cross_Mark.png", "Landing_Zone_*.png", "Snap_Flash.png"]),
     ("tutorial", ["Tutorial_Hand.png"]),  # the first level's, until its first landing
     # Each popup of the field on a page of its own (its board a file beside it): the result
     # popup's is decoded as the level loads (its frame must not decode), the pause popup's when
     # it opens.
-    ("result", ["View_Popup.png", "View_Btn_*.png", "Line_Poup.png", "Poup_Rounded.png"]),  # and the badge
+    ("result", ["View_Popup.png", "View_Btn_*.png", "Line_Poup.png", "Poup_Rounded.png", "Replay_Button.png"]),  # and the badge
+    ("replay", ["Replay_*.png"]),  # the crash replay's frame, only once it is asked for
     ("pause", ["Play_Popup.png", "Poup_Btn_*.png"]),
     ("menu", ["mainscreen_*.png", "Main_Screen_Plane_*.png", "Leader_Btn.png", "Shop_Btn.png", "Level_Spiner_*.png"]),
     ("map", ["Level_Cercal.png", "Level_Done_Badge.png", "Level_PLAIN.png", "start_Text.png", "End_Text.png", "setting_Home.png"]),

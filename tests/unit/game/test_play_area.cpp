@@ -351,7 +351,8 @@ TEST_F(PlayAreaTest, TwoPlanesTooCloseInsideTheFieldCrashAndFreezeIt) {
     EXPECT_TRUE(area->crashBurst->isActive());
     EXPECT_TRUE(area->gameLayer->isPaused());
     EXPECT_TRUE(area->planes[1].sprite->isPaused());
-    EXPECT_EQ(eng::Audio::instance().takeEffects(), std::vector<std::string>{"ball_hit_01.mp3"});
+    // The frame before, their courses already met: the conflict ping.
+    EXPECT_EQ(eng::Audio::instance().takeEffects(), (std::vector<std::string>{"conflict_ping.mp3", "ball_hit_01.mp3"}));
     const Vec2 frozen = area->planes[1].sprite->position();
     seconds(0.2);
     EXPECT_EQ(eng::Audio::instance().takeEffects(), std::vector<std::string>{"bomb blast.mp3"});
