@@ -25,7 +25,11 @@ constexpr int kZMarker = 60, kZHud = 80, kZFeedback = 85, kZHand = 90;
 /// A marker appears this long after its plane is made, so a plane does not flash one as it spawns.
 constexpr float kMarkerDelay = 0.3f;
 constexpr float kMarkerScale = 0.8f;
+/// Arrival_Marker_%d.png is this many points square.
+constexpr float kMarkerSide = 84;
 constexpr int kCounterPopTag = 7401;
+/// A cloud right over a runway target lets this much of itself show.
+constexpr float kThinCloudOpacity = 105;
 /// One stroke of the hand: show, trace, hide, rest.
 constexpr float kStrokeSeconds = 2.6f;
 constexpr float kTraceSeconds = 1.3f;
@@ -268,36 +272,51 @@ void Play_guidance::updateMarkers(float dt) {
     Play_area& a = *area_;
     const Rect screen = screenRect();
     const float s = layout::scale();
-    const float radius = 36 * kMarkerScale * s;
+    // The box a marker may take at any heading and at the top of its beat: markers this far
+    // apart never cover one another.
+    const float side = kMarkerSide * kMarkerScale * s;
+    const float step = side * 1.12f * 1.4143f + 2;
+    const float half = step / 2;
 
-    // What the markers keep clear of, with room for a marker around each.
+    // What the markers keep clear of: the level's name, the counter, the coins, the pause and
+    // fast-forward buttons (the button's place when it is not on the screen).
     std::vector<Rect> hud;
     for (Node* n : {static_cast<Node*>(a.levelLabel), static_cast<Node*>(a.counterLabel),
                     static_cast<Node*>(a.coinLabel), static_cast<Node*>(a.coinIcon),
                     static_cast<Node*>(a.pauseButton)})
-        if (n) hud.push_back(inflate(boxIn(this, n), radius + 4, radius + 4));
+        if (n) hud.push_back(inflate(boxIn(this, n), half, half));
+    {
+        const Rect& ff = layout::kFastForwardRect;
+        const Vec2 lo = convertToNodeSpace(a.convertToWorldSpace(layout::topBarPoint(ff.minX(), ff.minY())));
+        const Vec2 hi = convertToNodeSpace(a.convertToWorldSpace(layout::topBarPoint(ff.maxX(), ff.maxY())));
+        hud.push_back(inflate({std::min(lo.x, hi.x), std::min(lo.y, hi.y), std::fabs(hi.x - lo.x),
+                               std::fabs(hi.y - lo.y)},
+                              half, half));
+    }
 
-    const int last = std::min(a.spawnedCount, kMarkerSlots - 1);
-    for (int n = 1; n <= last; ++n) {
-        Sprite* plane = a.planes[n].sprite;
-        if (!plane) continue;
+    struct Wanted {
+        int n;
+        Vec2 spot;      ///< where the plane will come onto the screen, pulled inside it
+        Vec2 plane;
+        float distance; ///< how far the plane still has to fly to get there
+    };
+    std::vector<Wanted> wanted;
+    // Planes past the level's total never come in: they get no marker.
+    const int last = std::min({a.spawnedCount, a.planeTotal, kMarkerSlots - 1});
+    for (int n = 1; n < kMarkerSlots; ++n) {
+        Sprite* plane = n <= last ? a.planes[n].sprite : nullptr;
+        if (!plane) {
+            if (markers_[n]) markers_[n]->setVisible(false);
+            continue;
+        }
         addNearMissRing(n);
         planeAge_[n] += dt;
         const bool waiting = a.planes[n].state != Play_area::kLanded && plane->scaleX() > 0.5f &&
                              planeAge_[n] >= kMarkerDelay && !plane->boundingBox().intersects(screen);
-        Sprite*& marker = markers_[n];
         if (!waiting) {
-            if (marker) marker->setVisible(false);
+            if (markers_[n]) markers_[n]->setVisible(false);
             continue;
         }
-        const int k = plane->tag();
-        if (!marker) {
-            marker = Sprite::create(eng::textnum::numbered("Arrival_Marker_%d.png", std::clamp(k, 1, 3)));
-            marker->setName("Arrival_Marker");
-            addChild(marker, 0);
-        }
-        marker->setVisible(true);
-
         // Where the plane's box will first touch the screen: along its path, else straight on,
         // else the nearest point of the edge.
         const Size ps = plane->boundingBox().size;
@@ -320,23 +339,94 @@ void Play_guidance::updateMarkers(float dt) {
             const float t = entryFraction(from, ahead, zone);
             if (t >= 0) entry = from + (ahead - from) * t;
         }
-        const Rect inner = inflate(screen, -(radius + 6), -(radius + 6));
-        Vec2 p{std::clamp(entry.x, inner.minX(), inner.maxX()), std::clamp(entry.y, inner.minY(), inner.maxY())};
-        for (int pass = 0; pass < 2; ++pass)
-            for (const Rect& r : hud)
-                if (r.containsPoint(p)) p.y = r.minY();
-        marker->setPosition(p);
+        const Rect inner = inflate(screen, -(half + 2), -(half + 2));
+        const Vec2 p{std::clamp(entry.x, inner.minX(), inner.maxX()), std::clamp(entry.y, inner.minY(), inner.maxY())};
+        wanted.push_back({n, p, at, at.distance(entry)});
+    }
+
+    // Nearest first: the plane that comes soonest gets its own spot, the others stack beside it
+    // along the edge, then in rows further in.
+    std::stable_sort(wanted.begin(), wanted.end(),
+                     [](const Wanted& x, const Wanted& y) { return x.distance < y.distance; });
+    const Rect inner = inflate(screen, -(half + 2), -(half + 2));
+    std::vector<Vec2> placed;
+    auto freeAt = [&](Vec2 q) {
+        if (!inner.containsPoint(q)) return false;
+        for (const Rect& r : hud)
+            if (r.containsPoint(q)) return false;
+        for (const Vec2& o : placed)
+            if (std::max(std::fabs(o.x - q.x), std::fabs(o.y - q.y)) < step) return false;
+        return true;
+    };
+    for (const Wanted& w : wanted) {
+        // Along the edge the spot lies on, and inward from it.
+        const float dl = w.spot.x - inner.minX(), dr = inner.maxX() - w.spot.x;
+        const float db = w.spot.y - inner.minY(), du = inner.maxY() - w.spot.y;
+        const float nearest = std::min({dl, dr, db, du});
+        Vec2 along{1, 0}, inward{0, -1};
+        if (nearest == db) inward = {0, 1};
+        else if (nearest == dl) along = {0, 1}, inward = {1, 0};
+        else if (nearest == dr) along = {0, 1}, inward = {-1, 0};
+        Vec2 at = w.spot;
+        bool ok = freeAt(at);
+        for (int row = 0; row < 8 && !ok; ++row)
+            for (int k = 0; k <= 12 && !ok; ++k)
+                for (int sign : {1, -1}) {
+                    if (k == 0 && sign < 0) continue;
+                    const Vec2 q = w.spot + along * (float(sign * k) * step) + inward * (float(row) * step);
+                    if (freeAt(q)) {
+                        at = q;
+                        ok = true;
+                        break;
+                    }
+                }
+        placed.push_back(at);
+
+        const int n = w.n;
+        Sprite*& marker = markers_[n];
+        if (!marker) {
+            const int k = a.planes[n].sprite->tag();
+            marker = Sprite::create(eng::textnum::numbered("Arrival_Marker_%d.png", std::clamp(k, 1, 3)));
+            marker->setName("Arrival_Marker");
+            addChild(marker, 0);
+        }
+        marker->setVisible(ok);
+        marker->setPosition(at);
         // The chevron points at the plane that is coming.
-        const Vec2 toPlane = at - p;
+        const Vec2 toPlane = w.plane - at;
         marker->setRotation(std::atan2(toPlane.x, toPlane.y) * 57.29578f);
 
         // The closer the plane, the faster the beat.
-        const float distance = at.distance(entry) / std::max(s, 0.01f);
+        const float distance = w.distance / std::max(s, 0.01f);
         const float hz = std::clamp(1.2f + 3.8f * (1.0f - distance / 600.0f), 1.2f, 5.0f);
         pulsePhase_[n] = std::fmod(pulsePhase_[n] + dt * hz, 1.0f);
         const float beat = std::sin(pulsePhase_[n] * 6.2831853f);
         marker->setScale(kMarkerScale * s * (1.0f + 0.12f * beat));
         marker->setOpacity(uint8_t(std::lround(215 + 40 * beat)));
+    }
+}
+
+// ---- Clouds over runway targets --------------------------------------------------------------
+
+void Play_guidance::thinClouds() {
+    Play_area& a = *area_;
+    if (!a.gameLayer) return;
+    std::vector<Vec2> targets;
+    for (int k = 1; k <= a.runwayCount && k < Play_area::kRunwaySlots; ++k)
+        if (Sprite* t = a.runwayDots[k][0]) targets.push_back(t->position());
+    for (Node* c : a.gameLayer->children()) {
+        if (c->tag() != Play_area::kTagCloud) continue;
+        // Clouds stay over the field, but one that passes over a target thins out as it comes
+        // near, so the player still sees where to draw to.
+        const Rect b = c->boundingBox();
+        const Vec2 mid{b.midX(), b.midY()};
+        float cover = 0;
+        for (const Vec2& t : targets) {
+            const float d = std::max(std::fabs(t.x - mid.x) / (b.size.width / 2 + 20),
+                                     std::fabs(t.y - mid.y) / (b.size.height / 2 + 20));
+            cover = std::max(cover, std::clamp((1.0f - d) / 0.4f, 0.0f, 1.0f));
+        }
+        c->setOpacity(uint8_t(std::lround(255 - cover * (255 - kThinCloudOpacity))));
     }
 }
 
@@ -346,4 +436,5 @@ void Play_guidance::update(float dt) {
         if (handTracing_) dropTrailDot();
     }
     updateMarkers(dt);
+    thinClouds();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // What the field tells the player beyond its rules: the first-play hand, a marker where each
-// plane will come onto the screen, a "+1" and a counter pop at each landing, a near-miss ring
-// that reads without its red, and a HUD that stays readable over clouds and light ground.
+// plane will come onto the screen (stacked along the edge, nearest first), a "+1" and a counter
+// pop at each landing, a near-miss ring that reads without its red, a HUD that stays readable
+// over clouds and light ground, and clouds that thin over runway targets.
 // One node in the game layer, so a pause or a crash freezes it with the field.
 #include "base/Object.h"
 #include "render/TextEffects.h"
@@ -42,6 +43,7 @@ private:
     void tutorialStroke();
     void dropTrailDot();
     void updateMarkers(float dt);
+    void thinClouds();
     /// The visible area in the game layer's space.
     eng::Rect screenRect() const;
     void addNearMissRing(int n);

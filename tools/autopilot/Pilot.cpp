@@ -602,6 +602,25 @@ void Pilot::continueStroke() {
 
 // ---- The level ----
 
+void Pilot::measureBusy(double dt, double& onScreenSum) {
+    const Play_area& a = *area_;
+    // The autopilot's screen is the design's 640 x 1136: the game layer's space is the screen's.
+    const eng::Rect screen{0, 0, 640, 1136};
+    const int last = std::min({a.spawnedCount, a.planeTotal, Play_area::kPlaneSlots - 1});
+    int on = 0;
+    bool warned = false;
+    for (int n = 1; n <= last; ++n) {
+        const eng::Sprite* s = a.planes[n].sprite;
+        if (!s || a.planes[n].state == Play_area::kLanded) continue;
+        if (!screen.containsPoint(s->position())) continue;
+        ++on;
+        if (a.planes[n].warning && a.planes[n].warning->isVisible()) warned = true;
+    }
+    outcome_.peakOnScreen = std::max(outcome_.peakOnScreen, on);
+    onScreenSum += on;
+    if (warned) outcome_.nearMissSeconds += dt;
+}
+
 LevelOutcome Pilot::play(Play_area* area, int level) {
     area_ = area;
     planes_.clear();
@@ -623,6 +642,8 @@ LevelOutcome Pilot::play(Play_area* area, int level) {
     }
 
     const double begin = now_;
+    double onScreenSum = 0;
+    long framesPlayed = 0;
     while (!area->resultPopup.open) {
         if (now_ - begin > settings_.timeLimit) {
             outcome_.timedOut = true;
@@ -655,8 +676,12 @@ LevelOutcome Pilot::play(Play_area* area, int level) {
             decide();
             framesToPlan_ = 3;
         }
+        const double before = now_;
         frame();
+        measureBusy(now_ - before, onScreenSum);
+        ++framesPlayed;
     }
+    outcome_.meanOnScreen = framesPlayed ? onScreenSum / double(framesPlayed) : 0;
     outcome_.seconds = now_ - begin;
     outcome_.landed = area->landedCount;
     const bool completed = area->resultPopup.labels[0] && area->resultPopup.labels[0]->string() == "COMPLETED";

@@ -26,6 +26,12 @@ struct LevelOutcome {
     int landed = 0, total = 0;
     int lines = 0;       ///< lines drawn to a runway
     int holds = 0;       ///< lines that parked a plane
+    // How busy the level felt: planes of the level on the screen and not yet landed (the peak,
+    // and the mean over the level's play), and the seconds in which some plane showed its
+    // near-miss warning.
+    int peakOnScreen = 0;
+    double meanOnScreen = 0;
+    double nearMissSeconds = 0;
     std::string note;    ///< what ended a lost level
 };
 
@@ -73,6 +79,7 @@ private:
 
     // Touching and time.
     void frame();
+    void measureBusy(double dt, double& onScreenSum);
     void down(eng::Vec2 field);
     void move(eng::Vec2 field);
     void up(eng::Vec2 field);

@@ -2,6 +2,7 @@
 // report a level. Exit status 0 when every level played was won, 1 when one was not, 2 for bad
 // arguments.
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -198,7 +199,10 @@ int main(int argc, char** argv) {
         if (args.json) {
             nlohmann::json j = {{"level", o.level},   {"won", o.won},     {"seconds", o.seconds},
                                 {"landed", o.landed}, {"planes", o.total}, {"lines", o.lines},
-                                {"parked", o.holds},  {"note", o.note}};
+                                {"parked", o.holds},  {"note", o.note},
+                                {"peak_on_screen", o.peakOnScreen},
+                                {"mean_on_screen", std::round(o.meanOnScreen * 100) / 100},
+                                {"near_miss_seconds", std::round(o.nearMissSeconds * 10) / 10}};
             std::cout << j.dump() << std::endl;
         } else {
             std::printf("level %3d  %-4s  %6.1f s  %2d / %-2d planes  %2d lines  %2d parked%s%s\n", o.level,

@@ -24,7 +24,8 @@ constexpr Box kScreen{0, 0, 640, 1136};
 constexpr Box kField{100, 100, 670, 1100};
 constexpr Box kPlayArea{100, 100, 640, 1100};
 // HUD texts and buttons along the top edge (with room for the drop on very tall screens).
-constexpr Box kHudZones[] = {{150, 900, 470, 1136}, {490, 1020, 640, 1136}, {0, 1020, 110, 1136}};
+// The pause button's zone reaches down over the fast-forward button below it.
+constexpr Box kHudZones[] = {{150, 900, 470, 1136}, {490, 1020, 640, 1136}, {0, 930, 110, 1136}};
 
 constexpr int kMaxRunways = 3;
 constexpr int kMaxPlaneTotal = 30;
@@ -397,7 +398,26 @@ void checkRootKeys(const eng::PlistValue& root, int count, std::vector<Problem>&
 
 // Boats on water, rocks on water or land, everything else on land: judged at the object's
 // middle and at its corners and edge middles drawn in to 80 %, where its picture has body.
+// Runways stand on land (or a pier or quay the background draws): at most a fifth of their
+// tarmac, judged at the middles of a 6 x 10 grid of cells over it, may lie over open water.
 void checkGround(const Level& lv, const Terrain& terrain, std::vector<Problem>& out) {
+    constexpr int kAcross = 6, kAlong = 10;
+    constexpr int kMostOverWater = kAcross * kAlong / 5;
+    for (const Runway& rw : lv.runways) {
+        const Poly p = runwayPoly(rw, lv.background);
+        int wet = 0;
+        for (int i = 0; i < kAcross; ++i)
+            for (int j = 0; j < kAlong; ++j) {
+                const double u = (i + 0.5) / kAcross, v = (j + 0.5) / kAlong;
+                const double x = p[0].x + (p[1].x - p[0].x) * u + (p[3].x - p[0].x) * v;
+                const double y = p[0].y + (p[1].y - p[0].y) * u + (p[3].y - p[0].y) * v;
+                if (terrain.at(lv.background, x, y) == 'W') ++wet;
+            }
+        if (wet > kMostOverWater)
+            out.push_back({lv.number, "runway " + std::to_string(rw.slot) + ": " +
+                                          std::to_string((wet * 100 + kAcross * kAlong / 2) / (kAcross * kAlong)) +
+                                          " % of its tarmac over open water"});
+    }
     for (size_t i = 0; i < lv.objects.size(); ++i) {
         const Object& o = lv.objects[i];
         if (!objectSizes().count(o.name)) continue;

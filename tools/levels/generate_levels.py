@@ -46,6 +46,8 @@ def main(argv=None):
     ap.add_argument("--out", default=os.path.join(REPO, "assets", "data", "LevelInfo.plist"))
     ap.add_argument("--summary", action="store_true", help="print one line per level")
     ap.add_argument("--jobs", type=int, default=os.cpu_count() or 1, help="levels built at once")
+    ap.add_argument("--curve", metavar="BUILD_DIR",
+                    help="then print the route's curve per chapter, the autopilot of BUILD_DIR playing the file")
     args = ap.parse_args(argv)
     try:
         source = Source.load(args.source)
@@ -67,6 +69,9 @@ def main(argv=None):
     if args.summary:
         for lv in levels:
             print(rules.describe(lv))
+    if args.curve:
+        import route_curve
+        return route_curve.main(["--build", args.curve, "--plist", args.out])
     return 0
 
 

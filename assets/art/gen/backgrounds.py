@@ -208,12 +208,14 @@ def field_islands():
     s.add(rect(0, 0, W, H, 0, fill=s.vgrad("#4fc4ea", "#2c9dd6")))
     spots(s, rng, 14, ["#62d0f0", "#2a8fcb"], r=(80, 160), opacity=0.35, squash=0.5)
     waves(s, rng, 90)
-    for cx, cy, rx, ry in ((150, 300, 130, 160), (490, 360, 120, 140), (330, 680, 170, 150), (130, 950, 120, 110),
-                           (505, 960, 125, 120)):
+    # Two big islands joined by a sandbar carry the airfield; two islets and the sea between
+    # them are for the boats.
+    for cx, cy, rx, ry in ((215, 330, 215, 265), (440, 810, 215, 255), (545, 235, 78, 88), (105, 935, 82, 88)):
         island(s, rng, cx, cy, rx, ry)
-        tufts(s, rng, 40, "#4e9a34", box=(cx - rx * 0.55, cy - ry * 0.5, cx + rx * 0.55, cy + ry * 0.55))
+        tufts(s, rng, int(40 * rx * ry / 18000), "#4e9a34",
+              box=(cx - rx * 0.55, cy - ry * 0.5, cx + rx * 0.55, cy + ry * 0.55))
     for _ in range(6):
-        x, y = rng.uniform(20, 620), rng.uniform(180, 1120)
+        x, y = rng.uniform(440, 620), rng.uniform(420, 560)
         s.add(ellipse(x, y, 9, 6, fill="#9aa3ad", stroke="#6b7480", stroke_width=1.5))
     hud_shade(s)
     vignette(s)
@@ -333,8 +335,8 @@ def field_valley():
     s, rng = Svg(W, H), random.Random(707)
     s.add(rect(0, 0, W, H, 0, fill="#7fc35a"))
     spots(s, rng, 16, ["#6db24a", "#93d16c"], r=(40, 100), opacity=0.4)
-    # a river winding down the valley
-    pts = [(330, -40), (260, 180), (380, 420), (290, 640), (360, 860), (300, 1180)]
+    # a river winding down the valley under the western slopes, leaving the floor to the runways
+    pts = [(175, -40), (150, 200), (196, 450), (158, 700), (192, 950), (165, 1180)]
     s.add(path(smooth_open(pts), fill="none", stroke="#5a9a3c", stroke_width=52, stroke_linecap="round", opacity=0.5))
     s.add(path(smooth_open(pts), fill="none", stroke=s.linear([(0, "#7fd3f0"), (1, "#3fa9dc")], 0, 0, 1, 0,
                                                           ), stroke_width=40, stroke_linecap="round"))
@@ -342,7 +344,7 @@ def field_valley():
                opacity=0.4, stroke_dasharray="18 26"))
     tufts(s, rng, 260, "#4e9a34", box=(120, 0, 520, H))
     for _ in range(30):
-        s.add(tree_top(rng.choice([rng.uniform(150, 210), rng.uniform(430, 490)]), rng.uniform(0, H),
+        s.add(tree_top(rng.choice([rng.uniform(225, 260), rng.uniform(430, 490)]), rng.uniform(0, H),
                        rng.uniform(9, 14), "#3f8f3a"))
     _mountain_side(s, rng, True)
     _mountain_side(s, rng, False)
@@ -355,17 +357,28 @@ def field_harbour():
     s, rng = Svg(W, H), random.Random(808)
     s.add(rect(0, 0, W, H, 0, fill=s.vgrad("#3fb0de", "#2a8fcb")))
     spots(s, rng, 10, ["#55c0ea", "#2682bd"], r=(80, 160), opacity=0.35, squash=0.5)
-    waves(s, rng, 80, box=(220, 0, W, H))
-    # the quay along the left edge and the bottom
-    quay = "M0 0 L200 0 Q230 260 190 420 Q170 560 215 700 L230 900 Q260 960 420 980 L640 990 L640 1136 L0 1136 Z"
+    waves(s, rng, 80, box=(380, 0, W, H))
+    # The quay along the left edge and the bottom, with a reclaimed apron out into the harbour
+    # in the middle: the runways stand on concrete, the boats keep the two basins.
+    quay = ("M0 0 L350 0 Q392 190 372 380 L640 380 L640 700 L384 700 Q362 850 420 965 L640 985 "
+            "L640 1136 L0 1136 Z")
     s.add(path(quay, fill="#2472a8", opacity=0.5, transform="translate(10 10)"))
     s.add(path(quay, fill="#b9c0c8", stroke="#6f7882", stroke_width=4))
+    # the apron's newer, lighter slabs
+    s.add(rect(386, 394, 246, 292, 6, fill="#c9cfd6"))
+    slabs = [rect(386 + i * 41, 394, 2, 292, 0, fill="#aab2bb") for i in range(1, 6)]
+    slabs += [rect(386, 394 + j * 49, 246, 2, 0, fill="#aab2bb") for j in range(1, 6)]
+    s.add(group(slabs, opacity=0.7))
     s.add(path(quay, fill="none", stroke="#f2c94c", stroke_width=3, stroke_dasharray="14 10",
                transform="translate(-8 -8)", opacity=0.8))
-    # piers
-    for y in (300, 560, 800):
-        s.add(rect(180, y, 170, 26, 6, fill="#b98a52", stroke="#7a5426", stroke_width=3))
-        for x in range(190, 345, 22):
+    # bollards along the apron's edge
+    for x in range(410, 640, 46):
+        for y in (392, 688):
+            s.add(circle(x, y, 5, fill="#3d434a", stroke="#1f2327", stroke_width=1.5))
+    # piers into the basins
+    for x0, y in ((355, 170), (372, 830)):
+        s.add(rect(x0, y, 170, 26, 6, fill="#b98a52", stroke="#7a5426", stroke_width=3))
+        for x in range(x0 + 10, x0 + 165, 22):
             s.add(rect(x, y + 2, 3, 22, 1, fill="#8f6232", opacity=0.7))
     # containers and warehouses on the quay
     colors = ["#f5523c", "#3aa7f0", "#ffa41f", "#5fcf3a", "#a866e8"]
@@ -381,7 +394,7 @@ def field_harbour():
         for k in range(1, 6):
             s.add(rect(x + 4, 1012 + k * 16, w - 8, 3, 1.5, fill="#b2b8c0"))
     for y in (640, 720):
-        s.add(tree_top(90, y, 22, "#4fa83a"))
+        s.add(tree_top(60, y, 22, "#4fa83a"))
     hud_shade(s)
     vignette(s)
     return s.render()
@@ -390,10 +403,11 @@ def field_harbour():
 def field_beach():
     s, rng = Svg(W, H), random.Random(909)
     s.add(rect(0, 0, W, H, 0, fill=s.linear([(0, "#6fe0e6"), (0.45, "#28c1d8"), (1, "#1b8fd0")], 0, 1, 1, 0)))
-    waves(s, rng, 70, box=(260, 0, W, 900))
-    coast = [(-20, 140), (110, 300), (190, 520), (330, 700), (470, 880), (660, 1010)]
+    waves(s, rng, 70, box=(330, 0, W, 760))
+    # The sea keeps the top right; the resort's sand and jungle hold the airfield.
+    coast = [(290, -20), (370, 170), (450, 370), (550, 560), (660, 700)]
     d = smooth_open(coast)
-    sand = "%s L660 1160 L-20 1160 Z" % d
+    sand = "%s L660 1160 L-20 1160 L-20 -20 Z" % d
     foam = d
     s.add(path(sand, fill="#8ee8ee", transform="translate(22 -24)", opacity=0.7))
     s.add(path(foam, fill="none", stroke="#ffffff", stroke_width=10, stroke_linecap="round", opacity=0.85,

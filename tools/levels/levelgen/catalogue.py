@@ -17,7 +17,7 @@ PLAY_AREA = (100.0, 100.0, 640.0, 1100.0)
 HUD_ZONES = (
     (150.0, 900.0, 470.0, 1136.0),  # "AIRPORT  %d" and the "%d / %d" counter
     (490.0, 1020.0, 640.0, 1136.0),  # coin icon and coin count
-    (0.0, 1020.0, 110.0, 1136.0),  # pause button
+    (0.0, 930.0, 110.0, 1136.0),  # pause button and the fast-forward button below it
 )
 
 SMALL_RUNWAY_BACKGROUNDS = (4, 8)

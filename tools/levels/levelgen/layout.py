@@ -112,11 +112,14 @@ def _inside_play_area(shape):
                    for z, zp in zip(cat.HUD_ZONES, _HUD_POLYS))
 
 
-def _runway_fits(shapes, placed):
+def _runway_fits(shapes, placed, bg=None):
     """shapes: (runway, hint sweep) of the newcomer; placed: the same of those already on
-    the field."""
+    the field. With a background, the runway must stand on its ground: the generator puts none
+    of its tarmac over open water, stricter than the rule's limit."""
     runway, sweep = shapes
     if not _inside_play_area(runway) or not _inside_play_area(sweep):
+        return False
+    if bg is not None and terrain.water_share(runway[0], bg) > 0:
         return False
     for other_runway, other_sweep in placed:
         if _too_close(runway, other_runway, RUNWAY_SEPARATION):
@@ -175,15 +178,18 @@ def _off_centre(rw):
     return math.hypot(rw.x - cx, rw.y - cy)
 
 
-def _regions(slots, rng):
+def _regions(slots, rng, arrangement="any"):
     """Where each strip may go. Full-size strips are so big that two of them fit only
-    when the field is shared out first: left and right halves, or bottom and top."""
+    when the field is shared out first: left and right halves, or bottom and top. A chapter
+    may hold to one arrangement."""
     strips = [s for s in slots if s != 2]
     if len(strips) < 2:
         return {}
     x0, y0, x1, y1 = cat.PLAY_AREA
     half = RUNWAY_SEPARATION / 2
     mode = rng.choice(["free", "columns", "rows"])
+    if arrangement != "any":
+        mode = arrangement
     if mode == "columns":
         cut = rng.randint(340, 400)
         parts = [(x0, y0, cut - half, y1), (cut + half, y0, x1, y1)]
@@ -204,7 +210,7 @@ def _try_layout(plan, rng):
     # Strips need the most room: place them before the helipad, and mostly out towards the
     # field's edges so that the next one still finds space.
     slots.sort(key=lambda s: s == 2)
-    regions = _regions(slots, rng)
+    regions = _regions(slots, rng, plan.arrangement)
     taken = []
     for slot in slots:
         fits = []
@@ -215,7 +221,7 @@ def _try_layout(plan, rng):
             c = _candidate(plan, slot, rng, near, regions.get(slot, cat.PLAY_AREA))
             if c:
                 shapes = _shapes(c[0], c[1], plan.background)
-                if _runway_fits(shapes, taken):
+                if _runway_fits(shapes, taken, plan.background):
                     fits.append((c, shapes))
                     if len(fits) >= RUNWAY_PICKS:
                         break
@@ -256,7 +262,7 @@ def place_runways(plan, rng):
             rw = model.Runway(slot, float(x), float(y), float(rot))
             hints = [hint_for(rw, plan, k) for k in range(hint_spots(slot))]
             taken = [_shapes(r, h, bg) for r, h in zip(level.runways, level.hints)]
-            hint = next((h for h in hints if _runway_fits(_shapes(rw, h, bg), taken)), None)
+            hint = next((h for h in hints if _runway_fits(_shapes(rw, h, bg), taken, bg)), None)
             if hint is None:
                 raise LayoutError("level %d: runway %d does not fit where it is placed" % (plan.number, slot))
             level.runways.append(rw)

@@ -5,6 +5,7 @@ import math
 from . import catalogue as cat
 from . import geometry as geo
 from . import model
+from . import terrain
 
 HINT_NEAR = 60.0  # farthest a hint may sit from its runway
 CORRIDOR_WIDTH = 60.0  # about a plane's width
@@ -71,6 +72,10 @@ def level_problems(level):
         label = "runway %d" % (i + 1)
         if not geo.inside_box(poly, cat.PLAY_AREA):
             out.append("%s lies outside the field" % label)
+        share = terrain.water_share(poly, bg)
+        if share > terrain.RUNWAY_WATER_MAX:
+            n = len(terrain.runway_samples(poly))
+            out.append("%s: %d %% of its tarmac over open water" % (label, (round(share * n) * 100 + n // 2) // n))
         for k, dot in enumerate(model.runway_dots(rw, bg)):
             if not geo.point_in_box(dot, cat.FIELD):
                 out.append("%s: approach point %d outside the field" % (label, k + 1))

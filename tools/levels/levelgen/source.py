@@ -9,6 +9,9 @@ class SourceError(Exception):
     pass
 
 
+ARRANGEMENTS = ("any", "free", "columns", "rows")
+
+
 @dataclass
 class LevelPlan:
     number: int
@@ -25,6 +28,7 @@ class LevelPlan:
     palette: dict
     kinds: dict
     object_count: tuple
+    arrangement: str = "any"  # how strips share the field: "any", "free", "columns" or "rows"
     layout: list = None  # [(x, y, rotation)] per runway, hand-placed
     objects: list = None  # [(name, x, y, rotation)], hand-placed
 
@@ -81,6 +85,10 @@ class Source:
             covered.extend(range(first, last + 1))
             if ch["background"] not in cat.BACKGROUNDS:
                 raise SourceError("chapter %s: no background %d" % (ch.get("name"), ch["background"]))
+            if ch.get("arrangement", "any") not in ARRANGEMENTS:
+                raise SourceError("chapter %s: arrangement must be one of %s" % (ch.get("name"), ", ".join(ARRANGEMENTS)))
+            if not first <= ch.get("breather", first) <= last:
+                raise SourceError("chapter %s: its breather is not one of its levels" % ch.get("name"))
             for name in ch["objects"]:
                 if name not in cat.OBJECTS:
                     raise SourceError("chapter %s: unknown object %s" % (ch.get("name"), name))
@@ -136,6 +144,7 @@ class Source:
             palette=dict(ch["objects"]),
             kinds=self.kinds,
             object_count=tuple(ov.get("object_count", ch["object_count"])),
+            arrangement=str(ov.get("arrangement", ch.get("arrangement", "any"))),
             layout=layout,
             objects=objects,
         )

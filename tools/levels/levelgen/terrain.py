@@ -1,6 +1,6 @@
 """Which ground each background shows (tools/levels/terrain/View_N.txt, made by make_terrain.py),
-and whether an object stands on ground that suits it: boats on water, everything else on land,
-rocks on either (a rock in a pond is a rock)."""
+whether an object stands on ground that suits it (boats on water, everything else on land, rocks
+on either: a rock in a pond is a rock), and how much of a runway's tarmac lies over open water."""
 
 import functools
 import os
@@ -47,3 +47,27 @@ def suits(o, bg):
     if o.name in EITHER_OBJECTS:
         return under in ({"W"}, {"L"})
     return under == {"L"}
+
+
+# A runway's tarmac is judged at the middles of a grid of cells over its picture.
+RUNWAY_SAMPLES = (6, 10)
+# The most of a runway's tarmac that may lie over open water (a wing of asphalt over a quay's
+# edge reads as a pier; more is a runway floating in the sea).
+RUNWAY_WATER_MAX = 0.20
+
+
+def runway_samples(poly):
+    (ax, ay), (bx, by), _, (dx, dy) = poly
+    nu, nv = RUNWAY_SAMPLES
+    out = []
+    for i in range(nu):
+        for j in range(nv):
+            u, v = (i + 0.5) / nu, (j + 0.5) / nv
+            out.append((ax + (bx - ax) * u + (dx - ax) * v, ay + (by - ay) * u + (dy - ay) * v))
+    return out
+
+
+def water_share(poly, bg):
+    """The share of a runway's tarmac (its rotated rectangle) that lies over open water."""
+    pts = runway_samples(poly)
+    return sum(ground_at(bg, x, y) == "W" for x, y in pts) / len(pts)
