@@ -192,7 +192,7 @@ void CrashReplay::start() {
 void CrashReplay::step(float dt) {
     if (!playing()) return;
     elapsed_ += dt;
-    const float t = from_ + elapsed_ * kPace;
+    const double t = from_ + elapsed_ * kPace;
     show(recorder_.at(std::min(t, to_)));
     // The last frame stands a moment before the popup comes back.
     if (t >= to_ + 0.5f * kPace) finish();
@@ -282,7 +282,7 @@ void CrashReplay::show(const play::FieldShot& shot) {
     }
     // Seconds to the crash, at play's pace.
     char text[32];
-    std::snprintf(text, sizeof text, "%.1f s", double(std::max(0.0f, to_ - shot.time)));
+    std::snprintf(text, sizeof text, "%.1f s", double(std::max(0.0, to_ - shot.time)));
     if (clockText_ != text) {
         clockText_ = text;
         clock_->setString(clockText_);

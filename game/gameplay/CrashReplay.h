@@ -56,7 +56,7 @@ private:
 
     Play_area& area_;
     play::Recorder recorder_;
-    float playTime_ = 0;
+    double playTime_ = 0;
     int crashA_ = 0, crashB_ = 0;
     // The line each plane had when last recorded, to share it while it does not change.
     struct LineMemo {
@@ -75,8 +75,8 @@ private:
     eng::Node* lineLayer_ = nullptr;
     eng::Label* clock_ = nullptr;
     std::string clockText_;
-    float elapsed_ = 0;
-    float from_ = 0, to_ = 0;
+    double elapsed_ = 0;
+    double from_ = 0, to_ = 0;
     struct Ghost {
         int number = 0;
         eng::Sprite* sprite = nullptr;

@@ -20,10 +20,10 @@ void Recorder::reserve(size_t frames, size_t planes) {
     head_ = 0;
 }
 
-FieldShot& Recorder::begin(float time) {
+FieldShot& Recorder::begin(double time) {
     // The oldest frame makes room when it would fall out of the span anyway; else the ring grows.
     if (count_ == slots_.size()) {
-        if (count_ > 0 && time - frame(0).time > keep_ + 1e-4f) {
+        if (count_ > 0 && time - frame(0).time > keep_ + 1e-4) {
             head_ = (head_ + 1) % slots_.size();
             --count_;
         } else {
@@ -51,8 +51,8 @@ void Recorder::commit() {
             }
         }
     }
-    const float newest = shot.time;
-    while (count_ > 1 && newest - frame(0).time > keep_ + 1e-4f) {
+    const double newest = shot.time;
+    while (count_ > 1 && newest - frame(0).time > keep_ + 1e-4) {
         slots_[head_].planes.clear();  // lets go of its lines
         head_ = (head_ + 1) % slots_.size();
         --count_;
@@ -65,7 +65,7 @@ void Recorder::record(FieldShot shot) {
     commit();
 }
 
-FieldShot Recorder::at(float time) const {
+FieldShot Recorder::at(double time) const {
     if (empty()) return {};
     if (time <= startTime()) return frame(0);
     if (time >= endTime()) return frame(count_ - 1);
@@ -78,8 +78,8 @@ FieldShot Recorder::at(float time) const {
     }
     const FieldShot& b = frame(lo);
     const FieldShot& a = frame(lo - 1);
-    const float span = b.time - a.time;
-    const float f = span > 0 ? (time - a.time) / span : 0;
+    const double span = b.time - a.time;
+    const float f = span > 0 ? float((time - a.time) / span) : 0;
     FieldShot out = a;
     out.time = time;
     for (PlaneShot& p : out.planes) {

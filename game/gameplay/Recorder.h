@@ -22,19 +22,19 @@ struct PlaneShot {
 
 /// The field at one moment of play.
 struct FieldShot {
-    float time = 0;  ///< seconds of play
+    double time = 0;  ///< seconds of play (double: summed over thousands of frames, exact enough to find each)
     std::vector<PlaneShot> planes;
 };
 
 class Recorder {
 public:
-    explicit Recorder(float keepSeconds = 5.0f) : keep_(keepSeconds) {}
+    explicit Recorder(double keepSeconds = 5.0) : keep_(keepSeconds) {}
 
     /// Makes room for `frames` frames of `planes` planes each, so that recording then takes no
     /// memory of its own frame after frame.
     void reserve(size_t frames, size_t planes);
     /// The newest frame's place, empty, at `time`: fill its planes, then commit().
-    FieldShot& begin(float time);
+    FieldShot& begin(double time);
     /// Ends the frame begun: a line equal to the one the same plane had in the frame before is
     /// stored once, and frames older than the kept span (measured from it) are dropped.
     void commit();
@@ -45,16 +45,16 @@ public:
     bool empty() const { return count_ == 0; }
     /// Frame i, 0 the oldest kept.
     const FieldShot& frame(size_t i) const { return slots_[(head_ + i) % slots_.size()]; }
-    float startTime() const { return empty() ? 0 : frame(0).time; }
-    float endTime() const { return empty() ? 0 : frame(count_ - 1).time; }
+    double startTime() const { return empty() ? 0 : frame(0).time; }
+    double endTime() const { return empty() ? 0 : frame(count_ - 1).time; }
     /// The field at `time`: planes between two recorded frames are placed between their two
     /// places; a plane in only one of them is shown as that frame had it. Lines are the earlier
     /// frame's.
-    FieldShot at(float time) const;
+    FieldShot at(double time) const;
     void clear() { head_ = count_ = 0; }
 
 private:
-    float keep_;
+    double keep_;
     std::vector<FieldShot> slots_;  ///< a ring: count_ frames from head_ on
     size_t head_ = 0, count_ = 0;
 };
