@@ -27,6 +27,7 @@ PKGS=(
   librsvg2-bin
   sox
   libsox-fmt-mp3
+  lame
   fonts-quicksand
   fonts-comfortaa
   # The browser build and its test in headless Chromium (Node and npm: below).

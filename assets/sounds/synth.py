@@ -5,7 +5,7 @@
 
 Effects are short sox recipes (synth, filters, envelopes, reverb). The background music is
 composed here note by note (pad chords, bass, a plucked melody, soft arpeggios) into a WAV with
-the standard library, then sox adds space and encodes it. Notes that ring past the end wrap to
+the standard library, then sox adds space and lame encodes it. Notes that ring past the end wrap to
 the start, so the music loops without a gap in its harmony.
 
 The asset build imports this file and calls sound_names() and synthesise(); every tool is run
@@ -47,6 +47,7 @@ def _f(n):
 # scratch folder and "{out}" the final MP3. Parts are mixed with sox -m.
 
 SOX = "sox"
+LAME = "lame"
 
 
 def _tone(name, dur, voice, extra=()):
@@ -319,8 +320,22 @@ def synthesise(name, out, tmp, run=_default_run):
     if name == "bg_music.mp3":
         wav = os.path.join(tmp, "music.wav")
         compose_music(wav)
-        return run([SOX, "-R", wav, "-r", str(RATE), "-c", "2", "-C", "160", out, "reverb", "45", "50", "85", "100", "12",
-                    "norm", "-6", "fade", "0.01"])
+        # The loop must join without a gap or a click. The composition wraps round already; the
+        # reverb and the resampler get the same wrap by working on three passes, of which the
+        # middle one is kept (its reverb tail and filter context come from the passes around it),
+        # and lame writes the encoder's delay and padding into the file's Info tag, so that
+        # gapless decoders (mpg123 in SDL_mixer, the browsers) drop them.
+        n = len(CHORDS) * int(round(BAR * MUSIC_RATE)) * (RATE // MUSIC_RATE)
+        three = os.path.join(tmp, "music3.wav")
+        loop = os.path.join(tmp, "loop.wav")
+        for argv in ([SOX, "-R", wav, wav, wav, "-r", str(RATE), "-c", "2", three, "reverb", "45", "50", "85", "100",
+                      "12", "norm", "-6"],
+                     [SOX, "-R", three, loop, "trim", "%ds" % n, "%ds" % n],
+                     [LAME, "--silent", "--noreplaygain", "-b", "160", loop, out]):
+            problems = run(argv)
+            if problems:
+                return problems
+        return []
     if name not in RECIPES:
         return ["no recipe for %s" % name]
     for step in RECIPES[name]:

@@ -264,7 +264,7 @@ def build_sounds(src, out, work, jobs, state):
         return 0, 0, 0, []
     synth = load_module(synth_path, "asset_synth")
     with open(synth_path, "rb") as f:
-        base = sha(f.read(), tool_version(["sox", "--version"]))
+        base = sha(f.read(), tool_version(["sox", "--version"]), tool_version(["lame", "--version"]))
     sec = state.section("sounds")
     names = synth.sound_names()
     todo = [n for n in names if sec.get(n) != sha(base, n) or not os.path.exists(os.path.join(snd_dir, n))]
