@@ -1,6 +1,7 @@
 #include "screens/LevelMapScreen.h"
 
 #include "app/Director.h"
+#include "base/TextNumber.h"
 #include "scene/Events.h"
 #include "audio/Audio.h"
 #include "gameplay/Play_area.h"
@@ -44,6 +45,38 @@ void LevelMapScreen::addRouteEnds(eng::Node* firstPage, eng::Node* lastPage) {
     auto* end = eng::Sprite::create("End_Text.png");
     end->setPosition(130 + 310, 70);
     lastPage->addChild(end, 10);
+}
+
+void LevelMapScreen::addChapters(const std::array<eng::Sprite*, level_route::kPageCount>& pages,
+                                 const std::array<eng::Sprite*, level_route::kLevelCount>& circles) {
+    namespace route = level_route;
+    for (int p = 1; p <= route::kPageCount; ++p) {
+        eng::Sprite* picture = pages[size_t(p - 1)];
+        const int c = route::chapterOfPage(p);
+        if (!picture || c < 1) continue;
+        auto* region = eng::Sprite::create(eng::textnum::numbered("Map_Region_%d.png", c));
+        region->setName("Map_Region");
+        region->setPosition(picture->contentSize().width / 2, picture->contentSize().height / 2);
+        picture->addChild(region, 1);
+    }
+    for (int c = 1; c <= route::kChapterCount; ++c) {
+        eng::Sprite* first = circles[size_t(route::chapterStart(c) - 1)];
+        eng::Sprite* picture = pages[size_t(route::pageOf(route::chapterStart(c)) - 1)];
+        if (!first || !picture || !first->parent()) continue;
+        auto* name = eng::Sprite::create(eng::textnum::numbered("Map_Chapter_%d.png", c));
+        name->setName("Map_Chapter");
+        name->setScale(0.95f);
+        const eng::Vec2 at = picture->convertToNodeSpace(first->parent()->convertToWorldSpace(first->position()));
+        // Beside the circle, clear of the route's swing (70 either side of it).
+        name->setPosition(at.x + (c % 2 ? -215.0f : 215.0f), at.y);
+        picture->addChild(name, 5);
+    }
+}
+
+void LevelMapScreen::hangBelow(eng::Sprite* plane) {
+    // The plane's picture is 84 high and the number sits in the middle of a 112 circle: hung
+    // from 1.2 of its height, the plane's top lies 17 below the point, under the number.
+    if (plane) plane->setAnchorPoint({0.5f, 1.2f});
 }
 
 void LevelMapScreen::setToucheOff(float t) {

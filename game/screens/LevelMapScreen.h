@@ -1,10 +1,12 @@
 #pragma once
 // What both level maps share: their listeners, the home button, the back key and the way out
 // to the main screen or into the play area, each asked for at most once.
+#include <array>
 #include <functional>
 #include <vector>
 
 #include "scene/Scene.h"
+#include "screens/LevelRoute.h"
 
 namespace eng {
 class KeyListener;
@@ -33,6 +35,14 @@ protected:
     bool homeTapped(eng::Vec2 p);
     /// "start_Text.png" and "End_Text.png" on the first and the last page of the route.
     static void addRouteEnds(eng::Node* firstPage, eng::Node* lastPage);
+    /// The journey: each page picture carries its chapter's region ("Map_Region_%d.png") over
+    /// it and under the circles, and each chapter's name ("Map_Chapter_%d.png") lies beside its
+    /// first level's circle, on alternate sides.
+    static void addChapters(const std::array<eng::Sprite*, level_route::kPageCount>& pages,
+                            const std::array<eng::Sprite*, level_route::kLevelCount>& circles);
+    /// The map's plane rests just below the point it is put at, so it never covers the number of
+    /// the circle it stands on.
+    static void hangBelow(eng::Sprite* plane);
     void onBack();
     void goHome();
     void startPlay();

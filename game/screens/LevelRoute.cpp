@@ -35,4 +35,15 @@ const char* pageImage(int page) {
     return "Level_Bg_2.png";
 }
 
+int chapterOf(int level) { return (clampLevel(level) - 1) / 12 + 1; }
+
+int chapterStart(int chapter) { return (std::clamp(chapter, 1, kChapterCount) - 1) * 12 + 1; }
+
+int chapterOfPage(int page) {
+    if (page <= 1) return 1;
+    if (page >= kPageCount) return 0;
+    // Levels 4p - 4 ... 4p - 1 lie on page p; the page takes the chapter of most of them.
+    return chapterOf(4 * page - 3);
+}
+
 }  // namespace level_route

@@ -22,4 +22,14 @@ float firstMapScroll(int nextLevel);
 /// Background picture of a page.
 const char* pageImage(int page);
 
+/// The route's chapters: stretches of 12 levels (the last of 11), each a region of the map with
+/// its own name and scenery, as the level file's chapters are.
+inline constexpr int kChapterCount = 10;
+/// Chapter 1..10 of a level (levels outside 1..119 are clamped first).
+int chapterOf(int level);
+/// First level of a chapter (chapters outside 1..10 are clamped first).
+int chapterStart(int chapter);
+/// The chapter whose region a page shows: that of its middle level; 0 for the last page (the sky).
+int chapterOfPage(int page);
+
 }  // namespace level_route

@@ -53,6 +53,7 @@ bool Level_Map::init() {
         }))));
 
     plane_ = eng::Sprite::create("Level_PLAIN.png");
+    hangBelow(plane_);
     addChild(plane_, 10);
 
     if (next_ == 1) {
@@ -100,6 +101,7 @@ void Level_Map::buildRoute() {
         circles_[size_t(k - 1)] = circle;
     }
     addRouteEnds(pages_.front(), pages_.back());
+    addChapters(pages_, circles_);
 }
 
 void Level_Map::onTouchEnded(const std::vector<eng::Touch*>& touches) {

@@ -69,6 +69,7 @@ bool Level_Map1::init() {
     const float L = layout::scale();
     eng::Node* content = scrollView_->container();
     plane_ = eng::Sprite::create("Level_PLAIN.png");
+    hangBelow(plane_);
     plane_->setPosition(circle(Which_Level)->position());
     content->addChild(plane_, 10);
 
@@ -106,6 +107,7 @@ void Level_Map1::buildRoute() {
         circles_[size_t(k - 1)] = c;
     }
     addRouteEnds(pages_.front(), pages_.back());
+    addChapters(pages_, circles_);
 }
 
 void Level_Map1::onTouchBegan(const std::vector<eng::Touch*>& touches) {

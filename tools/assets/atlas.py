@@ -65,7 +65,8 @@ USES = [
     ("replay", ["Replay_*.png"]),  # the crash replay's frame, only once it is asked for
     ("pause", ["Play_Popup.png", "Poup_Btn_*.png"]),
     ("menu", ["mainscreen_*.png", "Main_Screen_Plane_*.png", "Leader_Btn.png", "Shop_Btn.png", "Level_Spiner_*.png"]),
-    ("map", ["Level_Cercal.png", "Level_Done_Badge.png", "Level_PLAIN.png", "start_Text.png", "End_Text.png", "setting_Home.png"]),
+    ("map", ["Level_Cercal.png", "Level_Done_Badge.png", "Level_PLAIN.png", "start_Text.png", "End_Text.png", "setting_Home.png",
+             "Map_Chapter_*.png"]),
     ("loading", ["SP_*.png", "LOADING.png"]),
     ("shop", ["Shop_*.png"]),
     ("coinshop", ["Coin_Shop_*.png", "Coin_Level_*.png", "MN_media*.png"]),

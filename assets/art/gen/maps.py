@@ -11,7 +11,7 @@ import math
 import random
 
 from backgrounds import soft_cloud, tree_top, tufts
-from svgkit import INK, Svg, blob, circle, darker, ellipse, fmt, group, lighter, path, rect, smooth_open
+from svgkit import INK, Svg, blob, circle, darker, ellipse, fmt, group, lighter, path, polygon, rect, ribbon, smooth_open
 
 W, H = 900, 1136
 ROUTE_X = 440
@@ -152,9 +152,175 @@ def page_last():
     return s.render()
 
 
+# ------------------------------------------------------------------ the ten chapters' regions
+#
+# Map_Region_%d.png (900 x 1136, clear in the middle) lies over every page of chapter d: its
+# ground and scenery along both sides of the route, so the journey reads from meadow to
+# mountains while the page pictures stay. Map_Chapter_%d.png is the chapter's name on a ribbon,
+# beside its first level. Nothing comes within 60 of the top and bottom edges, where pages meet,
+# nor between x 330 and 560, where the route and its circles are.
+
+CHAPTERS = ["Green meadow", "Lavender country", "Desert strip", "Island hop", "Autumn farms", "Snowfield",
+            "Beach resort", "Harbour", "City airport", "Mountain valley"]
+RIBBONS = ["#5cb844", "#9b7fe0", "#e0a23a", "#2fa6d9", "#e07a2e", "#7fb4d9", "#f2b134", "#3a7fc4", "#7d8794",
+           "#8a6f5a"]
+SIDES = ((40, 320), (580, 860))  # x ranges of the two margins
+
+
+def _patches(s, rng, color, opacity=0.9):
+    """Two soft patches of the region's ground on each side, away from the seams: a wide faint
+    rim under a fuller heart, so the region melts into the meadow."""
+    for x0, x1 in SIDES:
+        for cy in (300, 820):
+            cx = (x0 + x1) / 2
+            rx = (x1 - x0) / 2 + 40
+            s.add(path(blob(rng, cx, cy, rx + 24, 250, n=10, jitter=0.12), fill=color, opacity=opacity * 0.45))
+            s.add(path(blob(rng, cx, cy, rx, 226, n=10, jitter=0.12), fill=color, opacity=opacity,
+                       stroke=darker(color, 0.12), stroke_width=2, stroke_opacity=0.5))
+            for _ in range(5):
+                s.add(path(blob(rng, cx + rng.uniform(-rx * 0.5, rx * 0.5), cy + rng.uniform(-150, 150),
+                                rng.uniform(30, 60), rng.uniform(20, 40), n=8, jitter=0.2),
+                           fill=rng.choice([lighter(color, 0.12), darker(color, 0.06)]), opacity=0.6))
+
+
+def _spots(rng, n):
+    """Places in the margins, over the patches."""
+    out = []
+    for _ in range(n):
+        x0, x1 = SIDES[rng.randint(0, 1)]
+        cy = rng.choice((300, 820))
+        out.append((rng.uniform(x0 + 20, x1 - 20), rng.uniform(cy - 170, cy + 170)))
+    return out
+
+
+def _pine(x, y, r, snow=False):
+    col = "#2f7d4a"
+    pts = [(x, y - r * 1.3), (x + r, y + r * 0.7), (x - r, y + r * 0.7)]
+    out = [ellipse(x + r * 0.2, y + r * 0.8, r * 0.9, r * 0.3, fill="#000000", opacity=0.15),
+           polygon(pts, fill=col, stroke=darker(col, 0.35), stroke_width=2, stroke_linejoin="round")]
+    if snow:
+        out.append(polygon([(x, y - r * 1.3), (x + r * 0.45, y - r * 0.4), (x, y - r * 0.55), (x - r * 0.45, y - r * 0.4)],
+                           fill="#ffffff"))
+    return "".join(out)
+
+
+def _palm(x, y, r):
+    out = [ellipse(x + 4, y + 5, r, r * 0.4, fill="#000000", opacity=0.15)]
+    for k in range(6):
+        a = k * math.pi / 3 + 0.3
+        out.append(ellipse(x + math.cos(a) * r * 0.55, y + math.sin(a) * r * 0.55, r * 0.6, r * 0.2, fill="#3fa34a",
+                           stroke="#2a6e33", stroke_width=1.5,
+                           transform="rotate(%s %s %s)" % (fmt(math.degrees(a)), fmt(x + math.cos(a) * r * 0.55),
+                                                           fmt(y + math.sin(a) * r * 0.55))))
+    out.append(circle(x, y, r * 0.18, fill="#8a5a2b"))
+    return "".join(out)
+
+
+def _boat(x, y, k=1.0):
+    return group([ellipse(x, y, 12 * k, 28 * k, fill="#ffffff", stroke=INK, stroke_width=2.5),
+                  rect(x - 6 * k, y - 8 * k, 12 * k, 16 * k, 3, fill="#f5523c", stroke=INK, stroke_width=2)])
+
+
+def _water(s, rng, color="#4fb8e6"):
+    _patches(s, rng, color, 0.95)
+    for x, y in _spots(rng, 26):
+        s.add(path("M%s %s q7 -5 14 0 q7 5 14 0" % (fmt(x), fmt(y)), fill="none", stroke="#ffffff", stroke_width=2.5,
+                   opacity=0.6, stroke_linecap="round"))
+
+
+def region(k):
+    s, rng = Svg(W, H), random.Random(3000 + k)
+    if k == 1:  # green meadow: hedges, flowers, haystacks
+        _patches(s, rng, "#a3df77")
+        for x, y in _spots(rng, 24):
+            s.add(tree_top(x, y, rng.uniform(14, 20), rng.choice(["#4fa83a", "#5cb844"])))
+        for x, y in _spots(rng, 30):
+            s.add(circle(x, y, 5, fill=rng.choice(["#ff8fb0", "#ffe066", "#ffffff"]), stroke=INK, stroke_width=1.2))
+    elif k == 2:  # lavender rows
+        _patches(s, rng, "#c7b6ec")
+        for x0, x1 in SIDES:
+            for cy in (300, 820):
+                for j in range(-5, 6):
+                    # rows of round bushes, shorter towards the patch's ends
+                    half = (x1 - x0) / 2 - 30 - abs(j) * 9
+                    xm = (x0 + x1) / 2
+                    x = xm - half
+                    while x <= xm + half:
+                        s.add(circle(x, cy + j * 32, 8.5, fill=rng.choice(["#8e6fd6", "#9d7fe0", "#7f5fc9"]),
+                                     stroke="#5f45a8", stroke_width=1.2))
+                        x += 15
+    elif k == 3:  # desert: dunes and cacti
+        _patches(s, rng, "#f1d08a")
+        for x, y in _spots(rng, 10):
+            s.add(path("M%s %s q30 -18 60 0" % (fmt(x - 30), fmt(y)), fill="none", stroke="#d9ae5c", stroke_width=4,
+                       stroke_linecap="round"))
+        for x, y in _spots(rng, 16):
+            s.add(group([rect(x - 7, y - 26, 14, 52, 7, fill="#4caf50", stroke=INK, stroke_width=2.5),
+                         rect(x - 22, y - 10, 10, 22, 5, fill="#4caf50", stroke=INK, stroke_width=2),
+                         rect(x + 12, y - 18, 10, 22, 5, fill="#4caf50", stroke=INK, stroke_width=2)]))
+    elif k == 4:  # islands in the sea
+        _water(s, rng)
+        for x, y in _spots(rng, 6):
+            s.add(path(blob(rng, x, y, 46, 36, n=8, jitter=0.15), fill="#f4dc9a", stroke="#c9a85a", stroke_width=2))
+            s.add(_palm(x, y - 4, 18))
+        for x, y in _spots(rng, 3):
+            s.add(_boat(x, y))
+    elif k == 5:  # autumn woods and hay
+        _patches(s, rng, "#d9b26a")
+        for x, y in _spots(rng, 26):
+            s.add(tree_top(x, y, rng.uniform(14, 22), rng.choice(["#e0782e", "#d9532b", "#f2b134"])))
+        for x, y in _spots(rng, 6):
+            s.add(circle(x, y, 12, fill="#f2cf5b", stroke="#a87b22", stroke_width=2.5))
+    elif k == 6:  # snowfield
+        _patches(s, rng, "#f4f8fb")
+        for x, y in _spots(rng, 28):
+            s.add(_pine(x, y, rng.uniform(14, 20), snow=True))
+    elif k == 7:  # beach: sand, sea edge, palms and parasols
+        _patches(s, rng, "#f7e0a6")
+        for x, y in _spots(rng, 16):
+            s.add(_palm(x, y, 20))
+        for x, y in _spots(rng, 6):
+            s.add(circle(x, y, 14, fill=rng.choice(["#f5523c", "#3aa7f0", "#ffd23a"]), stroke=INK, stroke_width=2))
+    elif k == 8:  # harbour: basins, piers and boats
+        _water(s, rng, "#3fa0d6")
+        for x, y in _spots(rng, 4):
+            s.add(rect(x - 60, y - 10, 120, 20, 5, fill="#b98a52", stroke="#7a5426", stroke_width=2.5))
+        for x, y in _spots(rng, 6):
+            s.add(_boat(x, y, 0.9))
+    elif k == 9:  # city blocks
+        _patches(s, rng, "#aab3bd")
+        for x, y in _spots(rng, 20):
+            w, h = rng.uniform(34, 56), rng.uniform(34, 60)
+            c = rng.choice(["#e9ecef", "#cfd6de", "#f2c6b4", "#b8c7d9"])
+            s.add(group([rect(x - w / 2 + 4, y - h / 2 + 5, w, h, 4, fill="#000000", opacity=0.18),
+                         rect(x - w / 2, y - h / 2, w, h, 4, fill=c, stroke=INK, stroke_width=2)] +
+                        [rect(x - w / 2 + 5 + i * 10, y - h / 2 + 6 + j * 12, 5, 6, 1, fill="#7cc7f5")
+                         for i in range(int((w - 8) // 10)) for j in range(int((h - 10) // 12))]))
+    else:  # mountain valley: peaks with snow caps
+        _patches(s, rng, "#b3a89b")
+        for x, y in _spots(rng, 18):
+            r = rng.uniform(26, 40)
+            s.add(polygon([(x, y - r), (x + r, y + r * 0.7), (x - r, y + r * 0.7)], fill="#8a7f74",
+                          stroke=darker("#8a7f74", 0.3), stroke_width=2, stroke_linejoin="round"))
+            s.add(polygon([(x, y - r), (x + r * 0.4, y - r * 0.35), (x, y - r * 0.45), (x - r * 0.4, y - r * 0.35)],
+                          fill="#ffffff"))
+    return s.render()
+
+
+def chapter_ribbon(k):
+    s = Svg(340, 96)
+    w = max(170, 12.5 * len(CHAPTERS[k - 1]) + 36)
+    s.add(ribbon(s, 170, 46, w, 50, RIBBONS[k - 1], CHAPTERS[k - 1], size=22))
+    return s.render()
+
+
 def images():
-    return {
+    out = {
         "Level_Bg_1.png": page_first(),
         "Level_Bg_2.png": page_repeat(),
         "Level_Bg_3.png": page_last(),
     }
+    for k in range(1, len(CHAPTERS) + 1):
+        out["Map_Region_%d.png" % k] = region(k)
+        out["Map_Chapter_%d.png" % k] = chapter_ribbon(k)
+    return out
