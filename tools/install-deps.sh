@@ -39,6 +39,8 @@ PKGS=(
   # letters the game shows.
   webp
   python3-fonttools
+  # Brotli copies of the page's files (tools/web/precompress.py).
+  brotli
   # libFuzzer programs (tools/fuzz.sh).
   clang-14
   libclang-rt-14-dev

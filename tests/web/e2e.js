@@ -5,8 +5,9 @@
 // planes onto their runway and checks, by screenshots and by the game's own read-out
 // (window.vantaro.command: the driver's inspection commands), that they land and the level is
 // won; then reloads the page and checks that the stored progress survived, that a hidden tab
-// pauses the game, that a lost WebGL context comes back, and that a corrupt stored copy is kept
-// aside while the game starts afresh.
+// pauses the game, that a lost WebGL context comes back, that a corrupt stored copy is kept
+// aside while the game starts afresh, that two tabs never write over each other's progress, and
+// that a new build reaches a player whose server sends ordinary caching headers.
 //
 //   node tests/web/e2e.js --site build-web/site --out build-web/e2e/results [--shot docs/web-phone.png]
 //
@@ -444,6 +445,12 @@ async function openPhone(browser) {
   // Web Audio context. And a vibration motor that keeps what it was asked.
   await context.addInitScript(() => {
     window.__vibrations = [];
+    // The page asks to keep its storage: the asks, as the browser got them.
+    window.__persistAsks = 0;
+    if (navigator.storage && navigator.storage.persist) {
+      const persist = navigator.storage.persist.bind(navigator.storage);
+      navigator.storage.persist = () => { window.__persistAsks++; return persist(); };
+    }
     Object.defineProperty(navigator, 'vibrate', {configurable: true,
                                                  value: (ms) => { window.__vibrations.push(ms); return true; }});
     const Real = window.AudioContext;
@@ -618,6 +625,239 @@ async function slowPacks(browser, url) {
   [page, cdp] = previous;
 }
 
+// A browser without WebAssembly is told so, and downloads nothing of the program.
+async function tooOld(browser, url) {
+  const context = await openPhone(browser);
+  await context.addInitScript(() => { delete window.WebAssembly; });
+  const p = await context.newPage();
+  const asked = [];
+  p.on('request', (r) => asked.push(new URL(r.url()).pathname));
+  await step('a browser without WebAssembly reads that it is too old, and fetches no program', async () => {
+    await p.goto(url);
+    await p.waitForTimeout(1000);
+    const text = await p.evaluate(() => document.getElementById('status').innerText.trim());
+    if (text !== 'This browser is too old to run the game') throw new Error('the page says: ' + text);
+    // The preload of the page's head may have started; the program's script never runs.
+    if (asked.includes('/packs.json') || await p.evaluate(() => !!document.querySelector('script[src="vantaro.js"]')))
+      throw new Error('the page went on loading the game: ' + asked.join(', '));
+  });
+  await context.close();
+}
+
+// Two tabs of one browser: the second waits while the first plays, and writes nothing.
+async function twoTabs(browser, url) {
+  const context = await openPhone(browser);
+  const previous = [page, cdp];
+  const open = async () => {
+    page = await context.newPage();
+    cdp = await context.newCDPSession(page);
+    await page.goto(url);
+    return page;
+  };
+  const use = async (p) => {
+    page = p;
+    cdp = await context.newCDPSession(p);
+  };
+  const stored = () => page.evaluate(() => window.localStorage.getItem('vantaro.preferences'));
+  const launched = () => waitFor('the game to launch', () => page.evaluate(() => window.vantaro && window.vantaro.ready), 60000);
+  const waiting = async (p) => {
+    await waitFor('the notice of the other tab', () => p.evaluate(() => window.vantaro.elsewhere === true), 10000);
+    return p.evaluate(() => ({
+      text: document.getElementById('elsewhere').innerText,
+      shown: getComputedStyle(document.getElementById('elsewhere')).display !== 'none',
+      ready: window.vantaro.ready,
+      program: !!document.querySelector('script[src="vantaro.js"]'),
+    }));
+  };
+  let tabA, coins, spun;
+  await step('tab A spins the wheel: coins won, the spin spent and stored', async () => {
+    tabA = await open();
+    await launched();
+    await onScene('Main_Scrren', 20000);
+    let before = null;
+    const spin = await waitFor('the spin button to settle', async () => {
+      const b = (await cmd('find image=Level_Spiner_Front.png')).nodes[0];
+      const settled = b && before && b.world[0] === before.world[0] && b.world[1] === before.world[1] && b.world[0] < 640;
+      before = b;
+      if (!settled) await page.waitForTimeout(150);
+      return settled ? b : null;
+    }, 10000);
+    await tap(spin.world);
+    await onScene('Daily_Coin', 10000);
+    await page.waitForTimeout(500);
+    const wheel = (await cmd('find image=Daily_Reword_Spinner_Btn.png')).nodes[0];
+    if (!wheel || !wheel.shown) throw new Error('no spin button on the wheel');
+    await tap(wheel.world);
+    const prefs = await waitFor('the spin to end', async () => {
+      const p = await cmd('prefs');
+      return p.isSpinEnable && p.isSpinEnable.value === false ? p : null;
+    }, 20000);
+    coins = prefs.Coin_Total.value;
+    if (!(coins > 0)) throw new Error('the spin paid nothing: ' + JSON.stringify(prefs.Coin_Total));
+    spun = await stored();
+    if (!spun.includes('"isSpinEnable": {"t":"bool","v":false}')) throw new Error('the spent spin is not stored: ' + spun);
+    note(`tab A won ${coins} coins`);
+  });
+
+  await step('tab B shows "The game is open in another tab", starts nothing and writes nothing', async () => {
+    const tabB = await open();
+    const b = await waiting(tabB);
+    await tabB.screenshot({path: path.join(opts.out, 'other-tab.png')});
+    if (!b.shown || !b.text.startsWith('The game is open in another tab') || b.ready || b.program)
+      throw new Error('tab B: ' + JSON.stringify(b));
+    // A player's touches on it change nothing.
+    const [x, y] = [PHONE.width / 2, PHONE.height / 2];
+    await cdp.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [{x, y, id: 1}]});
+    await cdp.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
+    await tabB.waitForTimeout(1500);
+    if ((await stored()) !== spun) throw new Error('the store changed while tab B waited');
+    await tabB.close();
+  });
+
+  await step('tab A\'s spin survives tab B and a reload of tab A', async () => {
+    await use(tabA);
+    await page.reload();
+    await launched();
+    const prefs = await cmd('prefs');
+    if (prefs.Coin_Total.value !== coins || prefs.isSpinEnable.value !== false)
+      throw new Error('after the reload: ' + JSON.stringify([prefs.Coin_Total, prefs.isSpinEnable]));
+    if ((await cmd('state')).Coin_Total !== coins) throw new Error('the game shows other coins');
+    await onScene('Main_Scrren', 20000);
+  });
+
+  await step('once tab A closes, the waiting tab reads the store afresh and plays on from it', async () => {
+    const tabB = await open();
+    await waiting(tabB);
+    await tabA.close();
+    await use(tabB);
+    await launched();
+    const prefs = await cmd('prefs');
+    if (prefs.Coin_Total.value !== coins || prefs.isSpinEnable.value !== false)
+      throw new Error('tab B after tab A closed: ' + JSON.stringify([prefs.Coin_Total, prefs.isSpinEnable]));
+    await onScene('Main_Scrren', 20000);
+    if (await page.evaluate(() => getComputedStyle(document.getElementById('elsewhere')).display !== 'none'))
+      throw new Error('the notice stays over the game');
+    await page.screenshot({path: path.join(opts.out, 'other-tab-plays.png')});
+  });
+  await context.close();
+  [page, cdp] = previous;
+}
+
+// A new build on a server with ordinary caching headers (Python's http.server: Last-Modified, no
+// Cache-Control), its files a month old: the browser may keep them for days without asking. The
+// page must still run the new build by its second load after the server has it.
+async function ordinaryCaching(browser) {
+  const {execFileSync, spawn} = require('child_process');
+  const root = path.join(opts.out, 'caching');
+  fs.rmSync(root, {recursive: true, force: true});
+  const [a, b, current] = ['a', 'b', 'current'].map((n) => path.join(root, n));
+  fs.mkdirSync(root, {recursive: true});
+  fs.cpSync(opts.site, a, {recursive: true});
+  fs.cpSync(opts.site, b, {recursive: true});
+  // The next build: another program (marked), and a pack of another content under a new name.
+  fs.appendFileSync(path.join(b, 'vantaro.js'), '\nwindow.vantaroProgram = "next";\n');
+  const list = JSON.parse(fs.readFileSync(path.join(b, 'packs.json'), 'utf8'));
+  const main = list.packs.find((p) => p.name === 'main');
+  const renamed = main.file.replace(/-[0-9a-f]{10}\.pack$/, '-0000000000.pack');
+  if (main.gzip) {
+    fs.rmSync(path.join(b, main.gzip.file));
+    delete main.gzip;
+  }
+  const bytes = fs.readFileSync(path.join(b, main.file));
+  fs.rmSync(path.join(b, main.file));
+  fs.writeFileSync(path.join(b, renamed), Buffer.concat([bytes, Buffer.from('next build')]));
+  main.file = renamed;
+  main.bytes += 'next build'.length;
+  fs.writeFileSync(path.join(b, 'packs.json'), JSON.stringify(list, null, 1));
+  execFileSync('python3', [path.join(__dirname, '..', '..', 'tools', 'web', 'stamp_site.py'), '--site', b,
+                           '--page', path.join(__dirname, '..', '..', 'app', 'web')]);
+  const versionOf = (dir) => /const VERSION = '([0-9a-f]+)'/.exec(fs.readFileSync(path.join(dir, 'sw.js'), 'utf8'))[1];
+  const [va, vb] = [versionOf(a), versionOf(b)];
+  const age = (dir, days) => {
+    const t = Date.now() / 1000 - days * 86400;
+    const walk = (d) => fs.readdirSync(d, {withFileTypes: true}).forEach((e) => {
+      const f = path.join(d, e.name);
+      if (e.isDirectory()) walk(f);
+      fs.utimesSync(f, t, t);
+    });
+    walk(dir);
+  };
+  age(a, 31);
+  age(b, 30);
+  const point = (dir) => {
+    fs.symlinkSync(dir, current + '.new');
+    fs.renameSync(current + '.new', current);
+  };
+  point(a);
+  const server = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1', '--directory', current],
+                       {stdio: ['ignore', 'pipe', 'pipe']});
+  const served = [];
+  server.stderr.on('data', (d) => served.push(d.toString()));
+  try {
+    const port = await new Promise((resolve, reject) => {
+      server.stdout.on('data', (d) => {
+        const m = /port (\d+)/.exec(d.toString());
+        if (m) resolve(Number(m[1]));
+      });
+      server.on('exit', (code) => reject(new Error('http.server ended: ' + code)));
+    });
+    const url = `http://127.0.0.1:${port}/`;
+    const context = await openPhone(browser);
+    const previous = [page, cdp];
+    page = await context.newPage();
+    cdp = await context.newCDPSession(page);
+    const program = () => page.evaluate(() => window.vantaroProgram || 'first');
+    const launched = () => waitFor('the game to launch', () => page.evaluate(() => window.vantaro && window.vantaro.ready), 60000);
+    const cacheNames = () => page.evaluate(async () => caches.keys());
+    try {
+      await step('served with Last-Modified caching, the first build runs and its worker keeps it', async () => {
+        const r = await page.goto(url);
+        if (r.headers()['cache-control'] || !r.headers()['last-modified']) throw new Error('not ordinary caching: ' + JSON.stringify(r.headers()));
+        await launched();
+        await waitFor('the worker to take the page', () => page.evaluate(() => !!navigator.serviceWorker.controller), 60000);
+        await waitFor('its cache', async () => (await cacheNames()).includes('vantaro-' + va), 30000);
+        if ((await program()) !== 'first') throw new Error('which program?');
+      });
+      await step('a new build on the server runs by the second load, with its own packs', async () => {
+        point(b);
+        await page.reload();
+        await launched();
+        note(`first load after the new build: the ${await program()} program`);
+        await waitFor('the new build\'s worker and cache', async () => {
+          const names = await cacheNames();
+          const active = await page.evaluate(async () => {
+            const reg = await navigator.serviceWorker.getRegistration();
+            return reg && reg.active && !reg.installing && !reg.waiting ? reg.active.state : null;
+          });
+          return names.includes('vantaro-' + vb) && active === 'activated';
+        }, 60000);
+        await page.reload();
+        await launched();
+        if ((await program()) !== 'next') throw new Error('the second load still runs the old program');
+        const packs = await page.evaluate(() => Module.vantaroPacks.list.map((p) => p.file));
+        if (!packs.includes(renamed)) throw new Error('the old pack list: ' + packs.join(', '));
+        await onScene('Main_Scrren', 20000);
+        await waitFor('every pack of the new build', () => page.evaluate(() => window.vantaro.packsDoneAt), 30000);
+        const missing = (await takeLog()).filter((l) => /missing|placeholder|cannot/.test(l));
+        if (missing.length) throw new Error('the new build missed: ' + missing.join('; '));
+        // The cache of the new build holds the new build only: no file of the old one under its names.
+        const cached = await page.evaluate(async (v) => {
+          const c = await caches.open('vantaro-' + v);
+          const js = await (await c.match('vantaro.js')).text();
+          return {next: js.includes('window.vantaroProgram = "next"'), files: (await c.keys()).map((r) => new URL(r.url).pathname)};
+        }, vb);
+        if (!cached.next || !cached.files.includes('/' + renamed)) throw new Error('the new cache: ' + JSON.stringify(cached.files));
+      });
+    } finally {
+      await context.close();
+      [page, cdp] = previous;
+    }
+  } finally {
+    server.kill();
+    fs.writeFileSync(path.join(opts.out, 'caching-server.log'), served.join(''));
+  }
+}
+
 async function main() {
   fs.mkdirSync(opts.out, {recursive: true});
   const server = await serve(opts.site, opts.probe);
@@ -628,9 +868,17 @@ async function main() {
   const browser = await chromium.launch({executablePath: process.env.CHROMIUM || '/usr/bin/chromium', args});
   let failed = null;
   try {
-    await throttledLoad(browser, url);
-    await slowPacks(browser, url);
-    if (process.env.E2E_ONLY === 'throttled') return;
+    // E2E_ONLY=part,part... runs only those parts (throttled and slow are run together).
+    const only = (process.env.E2E_ONLY || '').split(',').filter(Boolean);
+    const wants = (part) => !only.length || only.includes(part);
+    if (wants('throttled') || wants('slow')) {
+      await throttledLoad(browser, url);
+      await slowPacks(browser, url);
+    }
+    if (wants('tooold')) await tooOld(browser, url);
+    if (wants('tabs')) await twoTabs(browser, url);
+    if (wants('caching')) await ordinaryCaching(browser);
+    if (!wants('play')) return;
     const context = await openPhone(browser);
     page = await context.newPage();
     page.on('console', (m) => consoleLines.push({type: m.type(), text: m.text()}));
@@ -919,24 +1167,48 @@ async function run(url, context) {
     await waitFor('the context to come back', async () => (await takeLog()).some((l) => l.includes('the context is back')), 5000);
     await page.waitForTimeout(500);
     if ((await cmd('frame')).frames <= f0.frames) throw new Error('the game did not go on');
+    // The loading screen may have shown its advert meanwhile: the picture after it is compared.
+    await waitFor('the test advert to close', async () => (await cmd('find class=TestAdvert')).nodes.length === 0, 20000);
+    await waitFor('a still screen', async () => !(await cmd('frame')).transition, 10000);
     const again = await brightness();
     console.log(`# mean brightness ${lit.toFixed(0)} before the loss, ${again.toFixed(0)} after it came back`);
     if (!(again > 40 && Math.abs(again - lit) < 25)) throw new Error('the screen is not drawn again after the context came back');
     await page.screenshot({path: path.join(opts.out, 'context-back.png')});
   });
 
-  await step('a corrupt stored copy is kept aside and the game starts afresh', async () => {
-    await page.evaluate(() => window.localStorage.setItem('vantaro.preferences', '{"format": "vantaro-prefs", "val'));
+  await step('each unreadable stored copy is kept aside under the next number, and the game goes on', async () => {
+    const broken = '{"format": "vantaro-prefs", "val';
+    // One bad entry among good ones: the rest loads, and the copy as it was is kept too.
+    const partly = '{"format": "vantaro-prefs", "version": 1, "values": {\n' +
+                   '"Coin_Total": {"t":"int","v":777},\n"Level_Number": {"t":"int","v":40},\n' +
+                   '"isGameLaunchFirstTime": {"t":"bool","v":true},\n"Total_Score": {"t":"int","v":"x"}\n}}';
+    const cases = [
+      // [the stored text, the copy's key, the log line, the level after it]
+      [broken, 'vantaro.preferences.corrupt-1', 'is corrupt', 1],
+      [broken, 'vantaro.preferences.corrupt-2', 'is corrupt', 1],
+      [partly, 'vantaro.preferences.corrupt-3', 'unreadable entries', 40],
+    ];
+    for (const [text, key, line, level] of cases) {
+      await page.evaluate((t) => window.localStorage.setItem('vantaro.preferences', t), text);
+      await page.reload();
+      await waitFor('the game to launch again', () => page.evaluate(() => window.vantaro && window.vantaro.ready), 60000);
+      const log = await takeLog();
+      if (!log.some((l) => l.includes(line))) throw new Error(`no log line "${line}" for ${key}`);
+      if (!log.some((l) => l.includes(`kept in the browser as '${key}'`))) throw new Error('no log line naming ' + key);
+      const aside = await page.evaluate((k) => window.localStorage.getItem(k), key);
+      if (aside !== text) throw new Error(`the copy under ${key}: ${aside}`);
+      const prefs = await cmd('prefs');
+      if (prefs.Level_Number.value !== level) throw new Error(`${key}: level ${JSON.stringify(prefs.Level_Number)}`);
+      const stored = await page.evaluate(() => window.localStorage.getItem('vantaro.preferences'));
+      if (!stored || !stored.includes('"isGameLaunchFirstTime"')) throw new Error('the store is not saved again');
+    }
+    // The earlier copies are still there, each as it was.
+    const first = await page.evaluate(() => window.localStorage.getItem('vantaro.preferences.corrupt-1'));
+    if (first !== broken) throw new Error('the first copy was overwritten: ' + first);
+    if ((await cmd('prefs')).Coin_Total.value !== 777) throw new Error('the good entries were not kept');
+    await page.evaluate(() => window.localStorage.removeItem('vantaro.preferences'));
     await page.reload();
-    await waitFor('the game to launch again', () => page.evaluate(() => window.vantaro && window.vantaro.ready), 60000);
-    const log = await takeLog();
-    if (!log.some((l) => l.includes('is corrupt'))) throw new Error('no log line about the corrupt store');
-    const aside = await page.evaluate(() => window.localStorage.getItem('vantaro.preferences.corrupt'));
-    if (aside !== '{"format": "vantaro-prefs", "val') throw new Error('the corrupt copy was not kept aside: ' + aside);
-    const prefs = await cmd('prefs');
-    if (prefs.Level_Number.value !== 1) throw new Error('not a fresh start: ' + JSON.stringify(prefs.Level_Number));
-    const stored = await page.evaluate(() => window.localStorage.getItem('vantaro.preferences'));
-    if (!stored || !stored.includes('"isGameLaunchFirstTime"')) throw new Error('the fresh store is not saved');
+    await waitFor('the game to launch afresh', () => page.evaluate(() => window.vantaro && window.vantaro.ready), 60000);
   });
 
   await step('engine log lines reach the console at their level', async () => {
@@ -975,7 +1247,13 @@ async function run(url, context) {
         await img.decode();
         return [img.naturalWidth, img.naturalHeight];
       }));
-      return {j, sizes};
+      const shotSizes = await Promise.all((j.screenshots || []).map(async (i) => {
+        const img = new Image();
+        img.src = new URL(i.src, link.href).href;
+        await img.decode();
+        return [img.naturalWidth, img.naturalHeight];
+      }));
+      return {j, sizes, shotSizes};
     });
     const j = m.j;
     for (const k of ['name', 'short_name', 'start_url', 'theme_color', 'background_color'])
@@ -986,11 +1264,24 @@ async function run(url, context) {
                                                m.sizes[n][0] === size && m.sizes[n][1] === size);
     if (!has(192, 'any') || !has(512, 'any') || !(has(192, 'maskable') || has(512, 'maskable')))
       throw new Error('icons: ' + JSON.stringify(j.icons) + ' ' + JSON.stringify(m.sizes));
+    // Screenshots for the install sheet: upright phone pictures, each of the size it claims.
+    const shots = j.screenshots || [];
+    if (shots.length < 2 || shots.some((x, n) => x.form_factor !== 'narrow' || !x.label ||
+                                               x.sizes !== `${m.shotSizes[n][0]}x${m.shotSizes[n][1]}` ||
+                                               m.shotSizes[n][1] <= m.shotSizes[n][0]))
+      throw new Error('screenshots: ' + JSON.stringify(shots) + ' ' + JSON.stringify(m.shotSizes));
+    const about = await page.evaluate(() => ({
+      lang: document.documentElement.lang,
+      description: (document.querySelector('meta[name=description]') || {}).content || '',
+      label: document.getElementById('canvas').getAttribute('aria-label') || '',
+    }));
+    if (about.lang !== 'en' || about.description.length < 50 || !about.label) throw new Error('the page: ' + JSON.stringify(about));
   });
 
   let version = null;
   await step('the service worker keeps this build, every pack of it, in a cache of its version', async () => {
-    await waitFor('the service worker to take the page', () => page.evaluate(() => !!navigator.serviceWorker.controller), 30000);
+    // Every pack first, then the whole build fetched again and checked: slow on a loaded machine.
+    await waitFor('the service worker to take the page', () => page.evaluate(() => !!navigator.serviceWorker.controller), 90000);
     const c = await waitFor('the cache filled', () => page.evaluate(async () => {
       const keys = await caches.keys();
       if (keys.length !== 1) return null;
@@ -1005,6 +1296,11 @@ async function run(url, context) {
     if (missing.length) throw new Error('not cached: ' + missing.join(', '));
     version = c.keys[0];
     if (!/^vantaro-[0-9a-f]{16}$/.test(version)) throw new Error('cache name ' + version);
+    // Once the whole game is in, the page asks the browser to keep its storage.
+    const kept = await waitFor('the answer to the page\'s ask to keep its storage',
+                               () => page.evaluate(() => typeof window.vantaro.storageKept === 'boolean'), 10000);
+    const asks = await page.evaluate(() => window.__persistAsks);
+    if (!kept || asks < 1) throw new Error('the page did not ask to keep its storage');
   });
 
   await step('offline, a reload starts the game and plays it: main screen, map, level 1', async () => {
@@ -1025,15 +1321,31 @@ async function run(url, context) {
     }
   });
 
-  await step('a new build\'s service worker replaces the old cache', async () => {
-    site.nextBuild = 'next';
-    await page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update());
-    const keys = await waitFor('the new cache alone', () => page.evaluate(async () => {
-      const k = await caches.keys();
-      return k.length === 1 ? k : null;
-    }).then((k) => (k && k[0] !== version ? k : null)), 30000);
-    if (keys[0] !== version + 'next') throw new Error('caches after the update: ' + keys.join(', '));
-    site.nextBuild = '';
+  await step('a new build\'s worker caches it beside the build it replaced, and deletes the one before', async () => {
+    // The browser looks again while no new worker is on its way (an install that failed is
+    // tried again at the next look, as at a player's next start).
+    const update = async (next) => {
+      site.nextBuild = next;
+      return waitFor('the new cache', () => page.evaluate(async (v) => {
+        const k = await caches.keys();
+        if (k.includes(v)) return k;
+        const reg = await navigator.serviceWorker.getRegistration();
+        if (!reg.installing && !reg.waiting) await reg.update().catch(() => {});
+        return null;
+      }, version + next), 60000);
+    };
+    try {
+      // A page still running the replaced build finds its packs in that build's cache.
+      const once = await update('next');
+      if (once.join() !== [version, version + 'next'].join()) throw new Error('caches after one update: ' + once.join(', '));
+      const twice = await waitFor('the oldest cache to go', async () => {
+        const k = await update('next2');
+        return k.includes(version) ? null : k;
+      }, 30000);
+      if (twice.join() !== [version + 'next', version + 'next2'].join()) throw new Error('caches after two: ' + twice.join(', '));
+    } finally {
+      site.nextBuild = '';
+    }
   });
 
   if (opts.probe) {

@@ -239,7 +239,8 @@ def build(root, out, work, jobs):
     wanted = {os.path.basename(p["file"]) for p in listing} | {
         os.path.basename(p["gzip"]["file"]) for p in listing if "gzip" in p}
     for f in os.listdir(packs_dir):
-        if f not in wanted:
+        # tools/web/precompress.py's brotli copies of the packs stay beside them.
+        if f not in wanted and not (f.endswith(".br") and f[:-3] in wanted):
             os.remove(os.path.join(packs_dir, f))
     version = sha("".join(p["file"] for p in listing).encode())[:12]
     write_if_changed(os.path.join(out, "packs.json"),

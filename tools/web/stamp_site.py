@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
-"""Finishes the page in <site>: copies index.html (with a preload of the launch pack) and the web
-app manifest from app/web and writes the service worker (app/web/sw.js) with this build's version
-and file list.
+"""Finishes the page in <site>: copies index.html (with a preload of the launch pack), the web
+app manifest and its screenshots from app/web and writes the service worker (app/web/sw.js) with
+this build's version and its files.
 
     stamp_site.py --site <site> --page <repo>/app/web
 
 The version is a hash of every file the worker caches, so any change to the program, the page,
 the icons or a pack makes a new version, and the worker of the new build replaces the old cache.
+The worker also gets the SHA-256 of the program's files and of every pack: it keeps only files of
+its own build, however stale a cache between it and the server is.
 """
 
 import argparse
@@ -35,6 +37,26 @@ def write_if_changed(path, data):
     os.replace(path + ".tmp", path)
 
 
+# Files the worker takes only with the content this build wrote: the program's two halves and the
+# pack list must match each other and the packs.
+CHECKED = ["vantaro.js", "vantaro.wasm", "packs.json"]
+
+
+def sha256(data):
+    return hashlib.sha256(data).hexdigest()
+
+
+def copy_screenshots(page, site):
+    """The manifest's screenshots (app/web/screenshots/), for the browsers' richer install sheet."""
+    src, dst = os.path.join(page, "screenshots"), os.path.join(site, "screenshots")
+    if not os.path.isdir(src):
+        return
+    os.makedirs(dst, exist_ok=True)
+    for name in sorted(os.listdir(src)):
+        if name.endswith((".webp", ".png")):
+            write_if_changed(os.path.join(dst, name), read(os.path.join(src, name)))
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--site", required=True)
@@ -45,9 +67,11 @@ def main():
         if os.path.exists(os.path.join(a.site, stale)):
             os.remove(os.path.join(a.site, stale))
     write_if_changed(os.path.join(a.site, "manifest.webmanifest"), read(os.path.join(a.page, "manifest.webmanifest")))
+    copy_screenshots(a.page, a.site)
     # The launch pack's download starts as the page is read, beside the program's.
     with open(os.path.join(a.site, "packs.json"), encoding="utf-8") as f:
-        launch = [p for p in json.load(f)["packs"] if p["name"] == "launch"]
+        packs = json.load(f)["packs"]
+    launch = [p for p in packs if p["name"] == "launch"]
     preload = b""
     if launch:
         file = launch[0].get("gzip", launch[0])["file"]
@@ -65,7 +89,15 @@ def main():
         h.update(name.encode() + b"\0" + read(path))
     # packs.json names every pack by the hash of its content: hashing it covers the packs.
     version = h.hexdigest()[:16]
-    sw = template.replace(b"@VERSION@", version.encode()).replace(b"@CORE@", json.dumps(CORE).encode())
+    checked = {name: sha256(read(os.path.join(a.site, name))) for name in CHECKED}
+    listed = []
+    for p in packs:
+        entry = {"file": p["file"], "sha256": sha256(read(os.path.join(a.site, p["file"])))}
+        if "gzip" in p:
+            entry["gzip"] = {"file": p["gzip"]["file"], "sha256": sha256(read(os.path.join(a.site, p["gzip"]["file"])))}
+        listed.append(entry)
+    build = {"core": CORE, "checked": checked, "packs": listed}
+    sw = template.replace(b"@VERSION@", version.encode()).replace(b"@BUILD@", json.dumps(build, indent=1).encode())
     write_if_changed(os.path.join(a.site, "sw.js"), sw)
     return 0
 

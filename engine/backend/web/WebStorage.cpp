@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "base/Log.h"
 #include "storage/PreferenceStore.h"
@@ -40,6 +41,25 @@ EM_JS(int, webStorageSet, (const char* key, const char* text, int length), {
 });
 
 bool warnedGet = false, warnedSet = false;
+
+EM_JS(int, webStorageHas, (const char* key), {
+    try {
+        return window.localStorage.getItem(UTF8ToString(key)) !== null ? 1 : 0;
+    } catch (e) {
+        return -1;
+    }
+});
+
+// The key the text went under, or empty when the browser keeps nothing.
+std::string keepAside(const std::string& key, const std::string& text) {
+    for (int n = 1; n < 10000; ++n) {
+        std::string aside = key + ".corrupt-" + std::to_string(n);
+        int has = webStorageHas(aside.c_str());
+        if (has < 0) return {};
+        if (has == 0) return set(aside, text) ? aside : std::string();
+    }
+    return {};
+}
 
 }  // namespace
 
@@ -78,8 +98,21 @@ void openPreferences(PreferenceStore& store, const std::string& path, const std:
         if (!out) ENG_WARN("storage: cannot restore the preferences to %s", path.c_str());
     }
     store.open(path);
-    // The store moves a file it cannot read aside; the stored copy goes aside with it.
-    if (kept && !fs::exists(file, ec)) set(key + ".corrupt", *kept);
+    // The store keeps a copy of a file it cannot read whole as <path>.corrupt-<n> beside it, in
+    // memory that the next reload forgets: each goes to the browser's storage under the first
+    // free "<key>.corrupt-<n>", never over an earlier one, as the desktop numbers its files.
+    for (int n = 1; n < 10000; ++n) {
+        const std::string copy = path + ".corrupt-" + std::to_string(n);
+        if (!fs::exists(copy, ec)) break;
+        std::ifstream in(copy, std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::string aside = keepAside(key, text);
+        if (aside.empty())
+            ENG_WARN("storage: the unreadable copy of the preferences could not be kept in the browser");
+        else
+            ENG_LOG("storage: the unreadable copy of the preferences is kept in the browser as '%s'", aside.c_str());
+        fs::remove(copy, ec);
+    }
     store.setFlushListener([key](const std::string& text) { set(key, text); });
 }
 

@@ -18,8 +18,8 @@ bool set(const std::string& key, const std::string& text);
 /// forgets, and keeps the file in local storage under `key`: the stored copy is written to `path`
 /// before the store reads it, and every commit saves the new text (one write a commit: the
 /// writes of a batch reach local storage together). The browser's writes are cheap, so the store
-/// keeps them in the game's thread. A copy the store finds corrupt is kept under "<key>.corrupt"
-/// before the store starts afresh.
+/// keeps them in the game's thread. A copy the store cannot read whole is kept under the first free
+/// "<key>.corrupt-<n>" (n = 1, 2, ...), as the desktop numbers its files.
 void openPreferences(PreferenceStore& store, const std::string& path, const std::string& key);
 
 }  // namespace webstorage
