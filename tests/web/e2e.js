@@ -1297,8 +1297,9 @@ async function run(url, context) {
     version = c.keys[0];
     if (!/^vantaro-[0-9a-f]{16}$/.test(version)) throw new Error('cache name ' + version);
     // Once the whole game is in, the page asks the browser to keep its storage.
+    await waitFor('every pack', () => page.evaluate(() => window.vantaro.packsDoneAt), 60000);
     const kept = await waitFor('the answer to the page\'s ask to keep its storage',
-                               () => page.evaluate(() => typeof window.vantaro.storageKept === 'boolean'), 10000);
+                               () => page.evaluate(() => typeof window.vantaro.storageKept === 'boolean'), 20000);
     const asks = await page.evaluate(() => window.__persistAsks);
     if (!kept || asks < 1) throw new Error('the page did not ask to keep its storage');
   });
