@@ -156,7 +156,7 @@ eng::Vec2 fingerAt(eng::Vec2 centre, int k) {
 
 /// Whether a plane of kind k drawing the loop of `cell` would touch its own runway target.
 bool loopMeetsTarget(Play_area* area, int k, int cell) {
-    eng::Sprite* target = area->runwayDots[k][0];
+    eng::Sprite* target = area->view().runwayDots[k][0];
     if (!target) return false;
     const eng::Vec2 c = cellCentre(cell);
     const eng::Rect loop{c.x - kLoopW / 2 - 40, c.y - kLoopH / 2 - 40, kLoopW + 80, kLoopH + 80};
@@ -174,24 +174,27 @@ BusyField buildBusyField(int level, size_t pathPoints) {
     eng::HeadlessRunner& runner = launchGame();
     BusyField field;
     field.area = area;
-    const int total = std::min(area->planeTotal, kColumns * kRows);
+    const int total = std::min(area->planeTotal(), kColumns * kRows);
 
     // Every plane at once, instead of the spawner's waves.
-    area->unschedule("Plane_Create");
-    for (int n = 1; n <= total; ++n) area->Plane_Create();
-    area->unschedule("Plane_Create");
+    field::Field& f = area->field();
+    f.stopSpawner();
+    for (int n = 1; n <= total; ++n) f.Plane_Create();
+    f.stopSpawner();
+    area->refresh();
 
     std::vector<bool> used(size_t(kColumns * kRows), false);
     for (int n = 1; n <= total; ++n) {
-        eng::Sprite* plane = area->planes[n].sprite;
-        const int k = plane->tag();
+        field::Plane& plane = f.plane(n);
+        const int k = plane.kind;
         bool drawn = false;
         for (int cell = 0; cell < kColumns * kRows && !drawn; ++cell) {
             if (used[size_t(cell)] || loopMeetsTarget(area, k, cell)) continue;
             const eng::Vec2 centre = cellCentre(cell);
-            plane->setPosition(centre);
+            plane.body->position = centre;
+            area->refresh();
             runner.touchDown(area->gameLayer->convertToWorldSpace(centre));
-            if (area->selectedPlane != n) {  // over its runway's hint: not picked here
+            if (f.selectedPlane() != n) {  // over its runway's hint: not picked here
                 runner.touchUp(area->gameLayer->convertToWorldSpace(centre));
                 continue;
             }
@@ -201,20 +204,21 @@ BusyField buildBusyField(int level, size_t pathPoints) {
                 runner.touchMove(area->gameLayer->convertToWorldSpace(at));
             }
             runner.touchUp(area->gameLayer->convertToWorldSpace(at));
-            if (area->planes[n].state != Play_area::kFree || area->planes[n].path.size() < pathPoints)
+            if (plane.state != field::PlaneState::Free || plane.path.size() < pathPoints)
                 fail("plane " + std::to_string(n) + " did not keep its drawn path");
             used[size_t(cell)] = true;
             drawn = true;
         }
         if (!drawn) fail("no free cell for plane " + std::to_string(n));
-        field.pathPoints += area->planes[n].path.size();
-        if (area->planes[n].pathLayer) field.dots += area->planes[n].pathLayer->childCount();
+        field.pathPoints += plane.path.size();
+        if (eng::Layer* line = area->lineLayer(n)) field.dots += line->childCount();
     }
     field.planes = total;
 
-    area->Cloud_Create();
-    area->Cloud_Create();
-    area->Coin_Create();
+    f.Cloud_Create();
+    f.Cloud_Create();
+    f.Coin_Create();
+    area->refresh();
     // A few frames so every plane is on its first leg and the warnings are up.
     runner.frames(3);
     if (area->resultPopup.open) fail("the busy field crashed");

@@ -111,8 +111,7 @@ void BM_DragEventOnBusyField(benchmark::State& state) {
     bench::BusyField field = bench::buildBusyField(bench::levels().highestPlaneTotal);
     Play_area* area = field.area;
     // Plane 1 is taken again and given a new line that circles where it is.
-    eng::Sprite* plane = area->planes[1].sprite;
-    const eng::Vec2 centre = area->gameLayer->convertToWorldSpace(plane->position());
+    const eng::Vec2 centre = area->gameLayer->convertToWorldSpace(area->field().plane(1).body->position);
     int step = 0;
     auto pick = [&] {
         runner.touchUp(centre);
@@ -120,13 +119,13 @@ void BM_DragEventOnBusyField(benchmark::State& state) {
         step = 0;
     };
     pick();
-    if (area->selectedPlane != 1) {
+    if (area->field().selectedPlane() != 1) {
         state.SkipWithError("plane 1 could not be picked");
         for (auto _ : state) {}
         return;
     }
     for (auto _ : state) {
-        if (area->planes[1].path.size() >= Play_area::kMaxDrawnPath) {
+        if (area->field().plane(1).path.size() >= field::kMaxDrawnPath) {
             state.PauseTiming();
             pick();
             state.ResumeTiming();

@@ -161,7 +161,7 @@ int main(int argc, char** argv) {
                 "\"result_popup\": %s, "
                 "\"landed\": %d, \"slowest\": [%s]}\n",
                 static_cast<unsigned long long>(s.frames), s.p50, s.p99, s.p999, s.max, firstPlayFrame, maxDrawCalls,
-                quadsThen, popupDrawCalls, area && area->resultPopup.open ? "true" : "false", area ? area->landedCount : -1,
+                quadsThen, popupDrawCalls, area && area->resultPopup.open ? "true" : "false", area ? area->landedCount() : -1,
                 slowest.c_str());
     director.releaseDevice(&device);
     return 0;

@@ -46,31 +46,33 @@ void CrashReplay::record(float dt) {
         // Room for the kept seconds at 60 frames a second, made once: a frame's record takes no
         // memory but a line that changed.
         memo_.resize(size_t(Play_area::kPlaneSlots));
-        recorder_.reserve(size_t(kSeconds * 60) + 8, size_t(std::clamp(a.planeTotal, 1, Play_area::kPlaneSlots - 1)));
+        recorder_.reserve(size_t(kSeconds * 60) + 8, size_t(std::clamp(a.planeTotal(), 1, Play_area::kPlaneSlots - 1)));
     }
     play::FieldShot& shot = recorder_.begin(playTime_);
-    const int last = std::min(a.planeTotal, Play_area::kPlaneSlots - 1);
+    const field::Field& f = a.field();
+    const int last = std::min(a.planeTotal(), Play_area::kPlaneSlots - 1);
     for (int n = 1; n <= last; ++n) {
-        const Play_area::Plane& p = a.planes[n];
-        Sprite* s = p.sprite;
-        if (!s || p.state == Play_area::kLanded) continue;
-        const Vec2 at = s->position();
+        const field::Plane& p = f.plane(n);
+        // A plane the spawner made after the pass is not in the pass's picture.
+        if (!p.body || p.state == field::PlaneState::Landed || p.bornStep == f.steps()) continue;
+        const field::Body& s = *p.body;
+        const Vec2 at = s.position;
         if (std::fabs(at.x) > kFarAway || std::fabs(at.y) > kFarAway) continue;
         play::PlaneShot ps;
         ps.number = n;
-        ps.kind = s->tag();
+        ps.kind = p.kind;
         ps.position = at;
-        ps.rotation = s->rotation();
-        ps.scale = s->scaleX();
-        if (p.pathLayer && !p.path.empty()) {
+        ps.rotation = s.rotation;
+        ps.scale = s.scaleX;
+        if (p.line.serial && !p.path.empty()) {
             // The line is copied only when it changed: new points, a leg flown, a new line.
             LineMemo& m = memo_[size_t(n)];
             const int index = std::max(p.pathIndex, 0);
-            if (!m.line || m.size != p.path.size() || m.index != index || m.layer != p.pathLayer ||
+            if (!m.line || m.size != p.path.size() || m.index != index || m.lineSerial != p.line.serial ||
                 !(m.last == p.path.back())) {
                 auto line = std::make_shared<std::vector<Vec2>>();
                 for (size_t i = size_t(index); i < p.path.size(); ++i) line->push_back(p.path[i]);
-                m = {p.path.size(), index, p.pathLayer, p.path.back(), std::move(line)};
+                m = {p.path.size(), index, p.line.serial, p.path.back(), std::move(line)};
             }
             ps.line = m.line;
         }
@@ -119,8 +121,8 @@ void CrashReplay::setLive(bool visible) {
             }
         };
         for (int n = 1; n < Play_area::kPlaneSlots; ++n) {
-            hide(area_.planes[n].sprite);
-            hide(area_.planes[n].pathLayer);
+            hide(area_.planeSprite(n));
+            hide(area_.lineLayer(n));
         }
         hide(Play_aids::of(&area_));
         hide(Play_guidance::of(&area_));
@@ -214,8 +216,8 @@ Sprite* CrashReplay::ghostFor(const play::PlaneShot& p) {
     g.sprite->addChild(shadow, -1);
     if (kind == 2) {
         // The rotor turns at the replay's pace.
-        g.sprite->runAction(animate(area_.planeFrames, 0.05f / kPace, 4294967295u));
-        shadow->runAction(animate(area_.shadowFrames, 0.05f / kPace, 4294967295u));
+        g.sprite->runAction(animate(area_.view().planeFrames, 0.05f / kPace, 4294967295u));
+        shadow->runAction(animate(area_.view().shadowFrames, 0.05f / kPace, 4294967295u));
     }
     const bool crashed = p.number == crashA_ || p.number == crashB_;
     view_->addChild(g.sprite, crashed ? 4 : 3);
@@ -260,7 +262,7 @@ void CrashReplay::show(const play::FieldShot& shot) {
             g->line = p.line.get();
             g->dots->removeAllChildren();
             if (p.line) {
-                const Color3B color = area_.runwayColors[std::clamp(p.kind, 1, 3)];
+                const Color3B color = area_.view().runwayColors[std::clamp(p.kind, 1, 3)];
                 // A dot every 50 points from the plane on, as the field spaced them.
                 Vec2 from = p.position;
                 float walked = 0, next = kDotSpacing;

@@ -2,6 +2,7 @@
 // The last crash shown again: the field's last seconds are recorded as play goes; after a crash
 // the FAILED popup offers a replay of the five seconds before it at half speed, with the two
 // planes and their lines picked out, and then comes back as it was.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -62,7 +63,7 @@ private:
     struct LineMemo {
         size_t size = 0;
         int index = -1;
-        const void* layer = nullptr;
+        uint64_t lineSerial = 0;
         eng::Vec2 last;
         std::shared_ptr<const std::vector<eng::Vec2>> line;
     };

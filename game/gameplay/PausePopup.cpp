@@ -32,14 +32,14 @@ void PausePopup::toggle() {
         area_.setToucheOff(1.0f);
         ui::closePopupFrame(panel, shade);
         area_.resumeNodeAndDescendants(area_.gameLayer);
-        area_.resumeTimer("Plane_Create");
+        area_.field().resume();
         return;
     }
 
     open = true;
     area_.setFastForward(false);
-    // The spawner waits with the field and goes on with the time it had left.
-    area_.pauseTimer("Plane_Create");
+    // The field and its spawner wait, and go on with the time they had left.
+    area_.field().pause();
     isPoppupOpen = true;
     if (adCounter == 2) {
         adCounter = 0;
@@ -76,6 +76,7 @@ void PausePopup::closeAtOnce() {
     // A level that ends while the pause popup is up (the last landing's second, a plane that
     // came in during the pause) shows its result in place of the pause popup.
     open = false;
+    area_.field().pauseGaveWay();
     if (panel) panel->removeFromParent();
     if (shade) shade->removeFromParent();
     panel = nullptr;

@@ -7,7 +7,7 @@
 #include "audio/Audio.h"
 #include "base/TextNumber.h"
 #include "gameplay/Play_area.h"
-#include "gameplay/PlayRules.h"
+#include "field/PlayRules.h"
 #include "scene/Sprite.h"
 #include "shell/Layout.h"
 
@@ -60,15 +60,15 @@ Play_aids* Play_aids::of(Play_area* area) {
 // ---- Landing zones -------------------------------------------------------------------------------
 
 void Play_aids::buildZones() {
-    for (int r = 1; r <= std::min(area_->runwayCount, 3); ++r) {
-        Sprite* target = area_->runwayDots[r][0];
+    for (int r = 1; r <= std::min(area_->runwayCount(), 3); ++r) {
+        Sprite* target = area_->view().runwayDots[r][0];
         if (!target) continue;
         // Framed exactly on the box the lock test uses, whatever the screen's ratios.
         const Rect box = target->boundingBox();
         const Vec2 at{box.midX(), box.midY()};
         auto* glow = Sprite::create("Landing_Zone_Glow.png");
         glow->setPosition(at);
-        glow->setColor(area_->runwayColors[r]);
+        glow->setColor(area_->view().runwayColors[r]);
         glow->setOpacity(150);
         glow->setScale(box.size.width / kZoneBoxSide * kRestingGlow, box.size.height / kZoneBoxSide * kRestingGlow);
         ground_->addChild(glow, 0);
@@ -84,13 +84,13 @@ void Play_aids::buildZones() {
 }
 
 void Play_aids::updateZones(float dt) {
-    const int s = area_->selectedPlane;
-    const int drawing = s > 0 && s < kSlots && area_->planes[s].sprite ? area_->planes[s].sprite->tag() : 0;
+    const int s = area_->field().selectedPlane();
+    const int drawing = s > 0 && s < kSlots && area_->field().plane(s).body ? area_->field().plane(s).kind : 0;
     glowPhase_ = std::fmod(glowPhase_ + dt * 2.2f, 1.0f);
     const float beat = 0.5f + 0.5f * std::sin(glowPhase_ * 6.2831853f);
     for (int r = 1; r <= 3; ++r) {
         if (!glows_[r] || !zones_[r]) continue;
-        Sprite* target = area_->runwayDots[r][0];
+        Sprite* target = area_->view().runwayDots[r][0];
         const Rect box = target->boundingBox();
         const float bx = box.size.width / kZoneBoxSide, by = box.size.height / kZoneBoxSide;
         if (r == drawing) {
@@ -116,7 +116,7 @@ void Play_aids::onLock(int n, int k) {
     auto* flash = Sprite::create("Snap_Flash.png");
     flash->setName("Snap_Flash");
     flash->setPosition(zone->position());
-    const Color3B c = area_->runwayColors[k];
+    const Color3B c = area_->view().runwayColors[k];
     // The runway's colour, lightened so the burst reads as light.
     flash->setColor({uint8_t((c.r + 255 * 2) / 3), uint8_t((c.g + 255 * 2) / 3), uint8_t((c.b + 255 * 2) / 3)});
     const float s = layout::scale();
@@ -130,25 +130,28 @@ void Play_aids::onLock(int n, int k) {
 std::vector<play::Course> Play_aids::courses(std::vector<int>* numbers) const {
     std::vector<play::Course> out;
     const Play_area& a = *area_;
-    const int last = std::min(a.planeTotal, kSlots - 1);
+    const field::Field& f = a.field();
+    const int last = std::min(a.planeTotal(), kSlots - 1);
     for (int n = 1; n <= last; ++n) {
-        const Play_area::Plane& p = a.planes[n];
-        Sprite* s = p.sprite;
-        // Only planes that can crash: with their marker, not landing or landed.
-        if (!s || !p.warning || p.state == Play_area::kLanding || p.state == Play_area::kLanded) continue;
-        if (s->scaleX() <= 0.5f) continue;
-        const int k = s->tag();
+        const field::Plane& p = f.plane(n);
+        // Only planes that can crash: with their marker, not landing or landed; a plane the
+        // spawner made after the pass waits for the next frame.
+        if (!p.body || !p.marker || p.state == field::PlaneState::Landing || p.state == field::PlaneState::Landed) continue;
+        if (p.bornStep == f.steps()) continue;
+        const field::Body& s = *p.body;
+        if (s.scaleX <= 0.5f) continue;
+        const int k = p.kind;
         play::Course c;
-        c.position = s->position();
+        c.position = s.position;
         c.speed = 1.0f / play::secondsPerUnit(k);
-        c.box = play::proximityRect({0, 0}, s->contentSize(), play::kCrashFactor);
-        const bool flying = s->getActionByTag(Play_area::kTagLeg) != nullptr && !p.waitingForLine;
+        c.box = play::proximityRect({0, 0}, s.content(), play::kCrashFactor);
+        const bool flying = p.flying() && !p.waitingForLine;
         if (flying) {
             const int count = int(p.path.size());
             int end = count;
-            if (p.state == Play_area::kLocked) {
+            if (p.state == field::PlaneState::Locked) {
                 // Its landing starts on the leg towards this point: it is safe from the one before.
-                const int landing = count - (a.guideDotCount[k] + play::kLandingLead);
+                const int landing = count - (a.view().guideDotCount[k] + play::kLandingLead);
                 end = std::max(p.pathIndex + 1, landing);
                 c.landsAtEnd = true;
             }
@@ -158,7 +161,7 @@ std::vector<play::Course> Play_aids::courses(std::vector<int>* numbers) const {
                 // At the end of its line it flies on by itself along its last heading.
                 const Vec2 from = c.ahead.size() >= 2 ? c.ahead[c.ahead.size() - 2] : c.position;
                 const Vec2 to = c.ahead.back();
-                if (p.pathLayer) {
+                if (p.line.serial) {
                     float heading = play::angleOfTwoVectors(from, to) + 90;
                     heading = std::fmod(std::fmod(heading, 360.0f) + 360.0f, 360.0f);
                     c.beyond = play::autoPathDirection(int(heading)).normalized();
@@ -213,9 +216,9 @@ void Play_aids::updateConflicts(float dt) {
             hold_[n] -= dt;
             if (hold_[n] <= 0) meetIn_[n] = -1;
         }
-        Sprite* plane = area_->planes[n].sprite;
-        const bool on = meetIn_[n] >= 0 && plane && area_->planes[n].state != Play_area::kLanding &&
-                        area_->planes[n].state != Play_area::kLanded;
+        Sprite* plane = area_->planeSprite(n);
+        const field::PlaneState state = area_->field().plane(n).state;
+        const bool on = meetIn_[n] >= 0 && plane && state != field::PlaneState::Landing && state != field::PlaneState::Landed;
         if (!on) {
             if (markers_[n]) markers_[n]->setVisible(false);
             continue;
@@ -246,11 +249,11 @@ void Play_aids::updateConflicts(float dt) {
 std::vector<std::vector<Vec2>> Play_aids::drawnLines() const {
     std::vector<std::vector<Vec2>> lines;
     const Play_area& a = *area_;
-    const int last = std::min(a.planeTotal, kSlots - 1);
+    const int last = std::min(a.planeTotal(), kSlots - 1);
     for (int n = 1; n <= last; ++n) {
-        const Play_area::Plane& p = a.planes[n];
-        if (!p.sprite || !p.pathLayer || p.state == Play_area::kLanded) continue;
-        std::vector<Vec2> line{p.sprite->position()};
+        const field::Plane& p = a.field().plane(n);
+        if (!p.body || !p.line.serial || p.state == field::PlaneState::Landed) continue;
+        std::vector<Vec2> line{p.body->position};
         for (size_t i = size_t(std::max(p.pathIndex, 0)); i < p.path.size(); ++i)
             if (p.path[i].distance(line.back()) >= kCrossStep || i + 1 == p.path.size()) line.push_back(p.path[i]);
         if (line.size() >= 2) lines.push_back(std::move(line));

@@ -8,7 +8,6 @@
 #include "base/TextNumber.h"
 #include "gameplay/Play_aids.h"
 #include "gameplay/Play_guidance.h"
-#include "gameplay/RunwayNumber.h"
 
 #include "action/Action.h"
 #include "app/Director.h"
@@ -46,25 +45,10 @@ bool Play_area::init() {
     keys->onReleased = [this](KeyCode k) { onKeyReleased(k); };
     keyListener = events.add(std::move(keys), this);
 
-    // 2. Runway slots.
-    runwayColors[1] = {0, 180, 202};
-    runwayColors[2] = {255, 206, 67};
-    runwayColors[3] = {252, 0, 39};
-    guideDotCount[1] = 10;
-    guideDotCount[2] = 1;
-    guideDotCount[3] = 10;
-    landedCount = 0;
-    coinsCollected = 0;
-
-    // 3. The level.
+    // 2. The level, its field built and measured into the rules that will play it.
     play::LevelData level;
     levelStatus_ = loadLevel(level);
-    planeTotal = level.planeTotal;
-    runwayCount = level.runwayCount;
-    backgroundNumber = level.background;
-
     buildField(level);
-    levelFile.reset();
 
     // 13. The per-frame pass.
     scheduleUpdate();
@@ -91,11 +75,6 @@ bool Play_area::init() {
     crashBurst->stopSystem();
     addChild(crashBurst, 10);
 
-    // 16. Timers.
-    schedule("Cloud_Create", [this](float dt) { Cloud_Create(dt); }, 10.0f, kRepeatForever, 1.5f);
-    schedule("Coin_Create", [this](float dt) { Coin_Create(dt); }, 20.0f, kRepeatForever, 3.0f);
-    scheduleOnce("Plane_Create", [this](float dt) { Plane_Create(dt); }, 1.0f);
-
     // 17. Pause state.
     pausePopup.adCounter = 2;
     pausePopup.open = false;
@@ -116,13 +95,13 @@ bool Play_area::init() {
     addChild(eng::KeepLoaded::create({"View_Popup.png"}));
     std::vector<std::string> laterArt = {"Poup_Rounded.png", "Line_Poup.png", "View_Btn_1.png", "View_Btn_2.png",
                                          "View_Btn_3.png",   "View_Btn_4.png", "View_Btn_5.png"};
-    for (int k = 1; k <= runwayCount && k < 5; ++k) {
+    for (int k = 1; k <= runwayCount() && k < 5; ++k) {
         laterArt.push_back(eng::textnum::numbered("Use_Plane_%d.png", Shop_Hint_Int[k]));
         laterArt.push_back(eng::textnum::numbered("Use_Plane_Sadow_%d.png", Shop_Hint_Int[k]));
     }
-    if (runwayCount >= 2) {
-        laterArt.insert(laterArt.end(), planeFrames.begin(), planeFrames.end());
-        laterArt.insert(laterArt.end(), shadowFrames.begin(), shadowFrames.end());
+    if (runwayCount() >= 2) {
+        laterArt.insert(laterArt.end(), view_.planeFrames.begin(), view_.planeFrames.end());
+        laterArt.insert(laterArt.end(), view_.shadowFrames.begin(), view_.shadowFrames.end());
     }
     addChild(eng::KeepLoaded::createOnOnePage(fieldArt(laterArt), "the level's field"));
     return true;
@@ -139,11 +118,11 @@ std::vector<std::string> Play_area::fieldArt(std::vector<std::string> art) const
     for (const char* later : {"Cloud.png", "Coin_play.png", "Coin_play_Back.png", "Near_Miss_Ring.png", "Road_Hint_2_1.png",
                             "Conflict_Marker.png", "Line_Cross_Mark.png", "Snap_Flash.png", "Fast_Forward_On.png"})
         art.push_back(later);
-    for (int k = 1; k <= std::min(runwayCount, 3); ++k) art.push_back(eng::textnum::numbered("Arrival_Marker_%d.png", k));
+    for (int k = 1; k <= std::min(runwayCount(), 3); ++k) art.push_back(eng::textnum::numbered("Arrival_Marker_%d.png", k));
     return art;
 }
 
-std::string Play_area::counterText() const { return counterText(landedCount, planeTotal); }
+std::string Play_area::counterText() const { return counterText(landedCount(), planeTotal()); }
 
 std::string Play_area::counterText(int landed, int total) {
     return std::to_string(landed) + " / " + std::to_string(total);
@@ -154,7 +133,7 @@ void Play_area::prepareHud() {
     // of the frame; the level's first frame, its loading, makes every text the counter can show
     // and the balance's next few (a coin every 20 s).
     std::vector<std::string> counts, coins;
-    for (int n = landedCount + 1; n <= planeTotal; ++n) counts.push_back(counterText(n, planeTotal));
+    for (int n = landedCount() + 1; n <= planeTotal(); ++n) counts.push_back(counterText(n, planeTotal()));
     for (int k = 1; k <= kCoinTextsAhead; ++k) coins.push_back(std::to_string(eng::saturatingAdd(Coin_Total, k)));
     counterLabel->setUpcomingTexts(std::move(counts));
     coinLabel->setUpcomingTexts(std::move(coins));
@@ -163,6 +142,7 @@ void Play_area::prepareHud() {
 void Play_area::extendFieldIntoBands() {
     // On screens taller or wider than the game area the field would end in black bands where the
     // HUD and incoming planes are drawn. Mirrored copies continue the picture seamlessly there.
+    Sprite* background = view_.background;
     const std::string image = background->imageName();
     auto edge = [&](float x, float y, bool flipX, bool flipY) {
         auto* copy = Sprite::create(image);
@@ -186,123 +166,30 @@ void Play_area::extendFieldIntoBands() {
 }
 
 void Play_area::buildField(const play::LevelData& level) {
-    const float rx = layout::rx(), ry = layout::ry(), s = layout::scale();
+    const float rx = layout::rx(), ry = layout::ry();
 
-    // 4. The game layer holds the whole field.
+    // The game layer holds the whole field.
     gameLayer = layout::gameAreaLayer();
     gameLayer->setPosition(GameLayerPositionX, GameLayerPositionY);
     addChild(gameLayer, 0);
 
-    // 5. Background.
-    background = Sprite::create(eng::textnum::numbered("View_%d_Bg.png", backgroundNumber));
-    background->setScale(rx, ry);
-    background->setPosition(320 * rx, 568 * ry);
-    gameLayer->addChild(background, 0);
-    extendFieldIntoBands();
+    field::Setup setup = view_.build(gameLayer, level, [&] {
+        extendFieldIntoBands();
+        // HUD coin icon and balance.
+        coinIcon = Sprite::create("COIN.png");
+        coinIcon->setScale(rx, ry);
+        coinIcon->setPosition(GameLayerPositionX + 538 * rx, GameLayerPositionY + 1085 * ry - LongdeviceScaleYDiff);
+        gameLayer->addChild(coinIcon);
+        coinLabel = Label::createWithTTF(eng::textnum::numbered("%d", Coin_Total), "Fredoka One.ttf", 35);
+        coinLabel->setPosition(GameLayerPositionX + 599 * rx, GameLayerPositionY + 1085 * ry - LongdeviceScaleYDiff);
+        gameLayer->addChild(coinLabel);
 
-    // 6. Objects.
-    int i = 0;
-    for (const auto& o : level.objects) {
-        if (++i > play::kMaxObjects) break;
-        auto* obj = Sprite::create(o.name);
-        obj->setScale(s);
-        obj->setPosition(o.pos.x * rx, o.pos.y * ry);
-        obj->setRotation(o.rotation);
-        gameLayer->addChild(obj, 0);
-        objects[i] = obj;
-    }
-
-    // 7. HUD coin icon and balance.
-    coinIcon = Sprite::create("COIN.png");
-    coinIcon->setScale(rx, ry);
-    coinIcon->setPosition(GameLayerPositionX + 538 * rx, GameLayerPositionY + 1085 * ry - LongdeviceScaleYDiff);
-    gameLayer->addChild(coinIcon);
-    coinLabel = Label::createWithTTF(eng::textnum::numbered("%d", Coin_Total), "Fredoka One.ttf", 35);
-    coinLabel->setPosition(GameLayerPositionX + 599 * rx, GameLayerPositionY + 1085 * ry - LongdeviceScaleYDiff);
-    gameLayer->addChild(coinLabel);
-
-    // 8. Pause button, outside the game layer so a pause does not freeze it.
-    pauseButton = Sprite::create("PAUSE_BUTTON.png");
-    pauseButton->setScale(rx, ry);
-    pauseButton->setPosition(layout::topBarPoint(50, 1085));
-    addChild(pauseButton, 0);
-
-    // 9. Guide-dot columns: narrow runways on background 7.
-    const bool narrow = backgroundNumber == 7;
-    for (int k = 1; k <= 10; ++k) {
-        const float y = float(275 - 25 * k) * ry;
-        guideDotPos[1][k] = {(narrow ? 50.f : 80.f) * rx, y};
-        guideDotPos[3][k] = {(narrow ? 40.f : 80.f) * rx, y};
-    }
-    guideDotPos[2][1] = {42 * rx, 41 * ry};
-
-    // 10. Runways, hints and guide dots.
-    for (int r = 1; r <= runwayCount; ++r) buildRunway(r, level.runways[r]);
-
-    // 11. Runway targets where guide dot 1 lies, in game-layer space.
-    for (int r = 1; r <= runwayCount; ++r) {
-        Vec2 w = runways[r]->convertToWorldSpace(guideDotPos[r][1]);
-        auto* target = Sprite::create("DOT.png");
-        target->setPosition(w.x - GameLayerPositionX, w.y - GameLayerPositionY);
-        target->setColor(runwayColors[r]);
-        target->setScale(0.5f * s);
-        target->setVisible(false);
-        gameLayer->addChild(target, 5, kTagRunwayTarget);
-        runwayDots[r][0] = target;
-    }
-
-    // 12. Pen, parked far away until a line is drawn.
-    pen = Sprite::create("DOT.png");
-    pen->setPosition(100000, 100000);
-    pen->setColor({255, 0, 0});
-    pen->setScale(0.3f * s);
-    gameLayer->addChild(pen, 500);
-
-    // Kind-2 planes (helicopters) turn their rotor with the model chosen for group 2.
-    const int model = Shop_Hint_Int[2];
-    planeFrames = {eng::textnum::numbered("Use_Plane_%d.png", model), eng::textnum::numbered("Use_Plane_%d_1.png", model),
-                   eng::textnum::numbered("Use_Plane_%d_2.png", model)};
-    shadowFrames = {eng::textnum::numbered("Use_Plane_Sadow_%d.png", model), eng::textnum::numbered("Use_Plane_Sadow_%d_1.png", model),
-                    eng::textnum::numbered("Use_Plane_Sadow_%d_2.png", model)};
-}
-
-void Play_area::buildRunway(int r, const play::RunwayPlacement& p) {
-    const float rx = layout::rx(), ry = layout::ry(), s = layout::scale();
-    const bool small = backgroundNumber == 4 || backgroundNumber == 8;
-
-    auto* runway = Sprite::create(eng::textnum::numbered(backgroundNumber == 7 ? "ROAD_%d_1.png" : "ROAD_%d.png", r));
-    runway->setScale(small ? s : 1.5f * s);
-    runway->setRotation(p.roadRotation);
-    runway->setPosition(p.roadPos.x * rx, p.roadPos.y * ry);
-    gameLayer->addChild(runway, 0);
-    runways[r] = runway;
-    play::addUprightRunwayNumber(runway, r);
-
-    hintRest[r] = {p.hintRest.x * rx, p.hintRest.y * ry};
-    hintGlide[r] = {p.hintGlide.x * rx, p.hintGlide.y * ry};
-
-    auto* hint = Sprite::create(eng::textnum::numbered("Road_Hint_%d.png", r));
-    if (small) hint->setScale(0.6f * rx, 0.6f * ry); else hint->setScale(rx, ry);
-    hint->setRotation(p.hintRotation);
-    hint->setPosition(hintRest[r]);
-    hint->setVisible(false);
-    gameLayer->addChild(hint, 0);
-    hints[r] = hint;
-
-    for (int k = 1; k <= guideDotCount[r]; ++k) {
-        auto* dot = Sprite::create("DOT.png");
-        dot->setPosition(guideDotPos[r][k]);
-        dot->setColor(runwayColors[r]);
-        dot->setScale(0.3f * s);
-        dot->setVisible(false);
-        runway->addChild(dot, 5);
-        runwayDots[r][k] = dot;
-    }
-
-    // The hint keeps moving while hidden, so it is mid-glide whenever it is shown.
-    if (r == 2) {
-        hint->runAction(animate({"Road_Hint_2.png", "Road_Hint_2_1.png"}, 0.2f, 4294967295u));
-    } else {
-        hint->runAction(repeat(sequence(moveTo(0.5f, hintGlide[r]), moveTo(0.5f, hintRest[r])), 4294967295u));
-    }
+        // Pause button, outside the game layer so a pause does not freeze it.
+        pauseButton = Sprite::create("PAUSE_BUTTON.png");
+        pauseButton->setScale(rx, ry);
+        pauseButton->setPosition(layout::topBarPoint(50, 1085));
+        addChild(pauseButton, 0);
+    });
+    setup.coinIcon = coinIcon->position();
+    field_ = std::make_unique<field::Field>(setup);
 }

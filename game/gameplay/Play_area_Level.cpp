@@ -48,11 +48,10 @@ play::LevelStatus Play_area::loadLevel(play::LevelData& out) {
         return play::LevelStatus::MissingFile;
     }
     std::string error;
-    levelFile = readLevelFile(*path, error);
+    const std::shared_ptr<const eng::PlistValue> levelFile = readLevelFile(*path, error);
     if (!levelFile->isDict()) {
         ENG_LOG("level %d: level file %s unreadable (%s); playing a stand-in field", Which_Level, path->c_str(),
                 error.empty() ? "its root is not a dictionary" : error.c_str());
-        levelFile.reset();
         out = play::fallbackLevel();
         return play::LevelStatus::MissingFile;
     }

@@ -154,21 +154,21 @@ void Play_guidance::tutorialStroke() {
     // A plane well inside the screen, where the player's finger can reach it.
     const Rect reach = inflate(screenRect(), -50 * layout::scale(), -50 * layout::scale());
     int n = 0;
-    const int last = std::min(a.spawnedCount, Play_area::kPlaneSlots - 1);
+    const int last = std::min(a.field().spawnedCount(), Play_area::kPlaneSlots - 1);
     for (int i = 1; i <= last && !n; ++i) {
-        Sprite* p = a.planes[i].sprite;
-        if (p && a.planes[i].state == Play_area::kFree && p->scaleX() > 0.5f && a.selectedPlane != i &&
+        Sprite* p = a.planeSprite(i);
+        if (p && a.field().plane(i).state == field::PlaneState::Free && p->scaleX() > 0.5f && a.field().selectedPlane() != i &&
             reach.containsPoint(p->position()))
             n = i;
     }
     if (!n) return;  // nothing in the field yet: try at the next stroke
-    const int k = a.planes[n].sprite->tag();
-    Sprite* target = (k >= 1 && k < Play_area::kRunwaySlots) ? a.runwayDots[k][0] : nullptr;
+    const int k = a.planeSprite(n)->tag();
+    Sprite* target = (k >= 1 && k < Play_area::kRunwaySlots) ? a.view().runwayDots[k][0] : nullptr;
     if (!target) return;
 
     handRunway_ = k;
     const float s = layout::scale();
-    const Vec2 from = a.planes[n].sprite->position(), to = target->position();
+    const Vec2 from = a.planeSprite(n)->position(), to = target->position();
     hand_->stopAllActions();
     hand_->setPosition(from);
     hand_->setOpacity(0);
@@ -189,7 +189,7 @@ void Play_guidance::dropTrailDot() {
         auto* dot = Sprite::create("DOT.png");
         dot->setName("Tutorial_Trail");
         dot->setPosition(lastTrailDot_);
-        dot->setColor(area_->runwayColors[handRunway_]);
+        dot->setColor(area_->view().runwayColors[handRunway_]);
         dot->setScale(0.3f * layout::scale());
         addChild(dot, kZHand - kZMarker - 1);
         dot->runAction(sequence(delay(0.6f), fadeOut(0.5f), removeSelf()));
@@ -212,13 +212,13 @@ void Play_guidance::endTutorial() {
 
 void Play_guidance::onLanding(int n, int k) {
     Play_area& a = *area_;
-    if (k >= 1 && k < Play_area::kRunwaySlots && a.runways[k]) {
+    if (k >= 1 && k < Play_area::kRunwaySlots && a.view().runways[k]) {
         Label* plus = landingPlus();
-        const Color3B c = a.runwayColors[k];
+        const Color3B c = a.view().runwayColors[k];
         // The runway's colour, lifted towards white so even the red reads on the dark rim.
         plus->setColor({uint8_t((c.r + 255) / 2), uint8_t((c.g + 255) / 2), uint8_t((c.b + 255) / 2)});
         // Where the plane touched down (the landing burst is put there), else the runway's middle.
-        const Vec2 at = a.landingBurst ? a.landingBurst->position() : a.runways[k]->position();
+        const Vec2 at = a.landingBurst ? a.landingBurst->position() : a.view().runways[k]->position();
         plus->setPosition(at + Vec2{0, 30 * layout::ry()});
         plus->setScale(0.6f);
         addChild(plus, kZFeedback - kZMarker);
@@ -246,7 +246,7 @@ void Play_guidance::onLanding(int n, int k) {
 // ---- Arrival markers and near-miss rings -----------------------------------------------------
 
 void Play_guidance::addNearMissRing(int n) {
-    Sprite* marker = area_->planes[n].warning;
+    Sprite* marker = area_->warningSprite(n);
     if (!marker || ringAdded_[n]) return;
     ringAdded_[n] = true;
     // The red glow alone is lost to red-green colour blindness; a dashed black-and-white ring
@@ -302,16 +302,18 @@ void Play_guidance::updateMarkers(float dt) {
     };
     std::vector<Wanted> wanted;
     // Planes past the level's total never come in: they get no marker.
-    const int last = std::min({a.spawnedCount, a.planeTotal, kMarkerSlots - 1});
+    const int last = std::min({a.field().spawnedCount(), a.planeTotal(), kMarkerSlots - 1});
     for (int n = 1; n < kMarkerSlots; ++n) {
-        Sprite* plane = n <= last ? a.planes[n].sprite : nullptr;
+        Sprite* plane = n <= last ? a.planeSprite(n) : nullptr;
+        // A plane made by this frame's spawner shows from the next frame, as it comes in.
+        if (plane && a.field().plane(n).bornStep == a.field().steps()) plane = nullptr;
         if (!plane) {
             if (markers_[n]) markers_[n]->setVisible(false);
             continue;
         }
         addNearMissRing(n);
         planeAge_[n] += dt;
-        const bool waiting = a.planes[n].state != Play_area::kLanded && plane->scaleX() > 0.5f &&
+        const bool waiting = a.field().plane(n).state != field::PlaneState::Landed && plane->scaleX() > 0.5f &&
                              planeAge_[n] >= kMarkerDelay && !plane->boundingBox().intersects(screen);
         if (!waiting) {
             if (markers_[n]) markers_[n]->setVisible(false);
@@ -324,8 +326,8 @@ void Play_guidance::updateMarkers(float dt) {
         const Vec2 at = plane->position();
         Vec2 from = at, entry = at;
         bool found = false;
-        const auto& path = a.planes[n].path;
-        for (size_t i = size_t(std::max(a.planes[n].pathIndex, 0)); i < path.size() && !found; ++i) {
+        const auto& path = a.field().plane(n).path;
+        for (size_t i = size_t(std::max(a.field().plane(n).pathIndex, 0)); i < path.size() && !found; ++i) {
             const float t = entryFraction(from, path[i], zone);
             if (t >= 0) {
                 entry = from + (path[i] - from) * t;
@@ -385,7 +387,7 @@ void Play_guidance::updateMarkers(float dt) {
         const int n = w.n;
         Sprite*& marker = markers_[n];
         if (!marker) {
-            const int k = a.planes[n].sprite->tag();
+            const int k = a.field().plane(n).kind;
             marker = Sprite::create(eng::textnum::numbered("Arrival_Marker_%d.png", std::clamp(k, 1, 3)));
             marker->setName("Arrival_Marker");
             addChild(marker, 0);
@@ -412,10 +414,10 @@ void Play_guidance::thinClouds() {
     Play_area& a = *area_;
     if (!a.gameLayer) return;
     std::vector<Vec2> targets;
-    for (int k = 1; k <= a.runwayCount && k < Play_area::kRunwaySlots; ++k)
-        if (Sprite* t = a.runwayDots[k][0]) targets.push_back(t->position());
+    for (int k = 1; k <= a.runwayCount() && k < Play_area::kRunwaySlots; ++k)
+        if (Sprite* t = a.view().runwayDots[k][0]) targets.push_back(t->position());
     for (Node* c : a.gameLayer->children()) {
-        if (c->tag() != Play_area::kTagCloud) continue;
+        if (c->tag() != FieldView::kTagCloud) continue;
         // Clouds stay over the field, but one that passes over a target thins out as it comes
         // near, so the player still sees where to draw to.
         const Rect b = c->boundingBox();
@@ -432,7 +434,7 @@ void Play_guidance::thinClouds() {
 
 void Play_guidance::update(float dt) {
     if (hand_) {
-        hand_->setVisible(area_->selectedPlane == 0);
+        hand_->setVisible(area_->field().selectedPlane() == 0);
         if (handTracing_) dropTrailDot();
     }
     updateMarkers(dt);

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "gameplay/PlayRules.h"
+#include "field/PlayRules.h"
 
 using eng::Vec2;
 

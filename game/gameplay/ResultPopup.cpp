@@ -47,6 +47,7 @@ int ResultPopup::totalBonus(bool completed, int landed) { return completed ? 3 *
 void ResultPopup::toggle(int result) {
     if (open) {
         open = false;
+        area_.field().setResultOpen(false);
         isPoppupOpen = false;
         area_.setToucheOff(1.0f);
         ui::closePopupFrame(panel, shade);
@@ -61,6 +62,7 @@ void ResultPopup::toggle(int result) {
     if (area_.pausePopup.open) area_.pausePopup.closeAtOnce();
 
     open = true;
+    area_.field().setResultOpen(true);
     isPoppupOpen = true;
     if (panel) {
         panel->removeAllChildren();
@@ -114,7 +116,7 @@ void ResultPopup::toggle(int result) {
         panel->addChild(lines[i]);
     }
     label(3, kScoreColor, 318, 534);
-    Total_Score = eng::saturatingAdd(Total_Score, totalBonus(completed, area_.landedCount));
+    Total_Score = eng::saturatingAdd(Total_Score, totalBonus(completed, area_.landedCount()));
     prefs::storeInt(keys::Total_Score, Total_Score);
     label(4, kScoreColor, 306, 385);
     label(5, kScoreColor, 318, 466);
@@ -135,7 +137,7 @@ void ResultPopup::toggle(int result) {
 
 std::vector<LabelsAhead::Text> ResultPopup::texts(int result) const {
     const bool completed = result == 1;
-    const int landed = area_.landedCount;
+    const int landed = area_.landedCount();
     const int bonus = totalBonus(completed, landed);
     // The gaps are part of the texts: they line the numbers up on the board.
     return {{completed ? "COMPLETED" : "FAILED", kFont, 50},
@@ -143,7 +145,7 @@ std::vector<LabelsAhead::Text> ResultPopup::texts(int result) const {
             {numbered("LEVEL BONUS         %.2d", levelBonus(completed, landed)), kFont, 30},
             {numbered("TOTAL BONUS        +%.2d", bonus), kFont, 30},
             {numbered("%.2d", eng::saturatingAdd(Total_Score, bonus)), kFont, 55},
-            {numbered("COLLECT COIN        %.2d", area_.coinsCollected), kFont, 30},
+            {numbered("COLLECT COIN        %.2d", area_.coinsCollected()), kFont, 30},
             play::levelBadgeNumber(kBadgeFonts[0], kBadgeFonts[1])};
 }
 

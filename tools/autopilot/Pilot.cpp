@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "Recorder.h"
-#include "gameplay/PlayRules.h"
+#include "field/PlayRules.h"
 #include "gameplay/Play_area.h"
 #include "headless/HeadlessRunner.h"
 #include "scene/Label.h"
@@ -57,7 +57,8 @@ float segmentDistance(Vec2 p, Vec2 a, Vec2 b) {
 }  // namespace
 
 struct Pilot::Plane {
-    int n = 0, kind = 0, state = 0;
+    int n = 0, kind = 0;
+    field::PlaneState state = field::PlaneState::Free;
     Vec2 pos;
     bool drawn = false;    ///< flies a line the pilot drew
     bool holding = false;  ///< drawn but not locked: parked along an edge
@@ -137,26 +138,26 @@ void Pilot::up(Vec2 field) {
 
 Track Pilot::predict(int n) const {
     Track tr;
-    eng::Sprite* sprite = area_->planes[n].sprite;
-    const int kind = sprite->tag();
+    const field::Plane& fp = area_->field().plane(n);
+    const int kind = fp.kind;
     const float speed = speedOf(kind);
-    const Vec2 pos = sprite->position();
+    const Vec2 pos = fp.body->position;
     tr.add(now_, pos);
-    const int state = area_->planes[n].state;
-    if (state == Play_area::kLanding || state == Play_area::kLanded) {
+    const field::PlaneState state = fp.state;
+    if (state == field::PlaneState::Landing || state == field::PlaneState::Landed) {
         tr.safeFrom = now_;
         return tr;
     }
-    const auto& path = area_->planes[n].path;
-    const int idx = area_->planes[n].pathIndex;
+    const auto& path = fp.path;
+    const int idx = fp.pathIndex;
     const int count = int(path.size());
     Vec2 heading;
     if (count > 0 && idx >= 1 && idx < count) {
         for (int i = idx; i < count; ++i) tr.flyTo(path[size_t(i)], speed);
-        if (state == Play_area::kLocked) {
+        if (state == field::PlaneState::Locked) {
             // The landing starts on leaving the point five before the approach.
             // A plane already past that point (locked late) flies the approach unprotected.
-            const int lead = count - (area_->guideDotCount[kind] + play::kLandingLead);
+            const int lead = count - (area_->view().guideDotCount[kind] + play::kLandingLead);
             const int knot = lead - idx;  // knot j is path point idx + j - 1
             if (knot >= 1) {
                 tr.safeFrom = tr.time[size_t(std::min<int>(knot, int(tr.time.size()) - 1))];
@@ -166,7 +167,7 @@ Track Pilot::predict(int n) const {
         const size_t k = tr.pos.size();
         heading = k >= 2 ? (tr.pos[k - 1] - tr.pos[k - 2]).normalized() : Vec2{};
     } else {
-        heading = play::autoPathDirection(play::autoPathHeading(sprite->rotation())).normalized();
+        heading = play::autoPathDirection(play::autoPathHeading(fp.body->rotation)).normalized();
         // Out of the screen the game picks a new heading towards the field.
         if (play::headingBackToField(pos).change) heading = (Vec2{320, 600} - pos).normalized();
     }
@@ -178,7 +179,7 @@ Track Pilot::predict(int n) const {
 }
 
 double Pilot::windowOf(const Plane& p) const {
-    if (p.drawn && p.state == Play_area::kLocked) return kHorizon;
+    if (p.drawn && p.state == field::PlaneState::Locked) return kHorizon;
     if (p.holding) {
         auto it = holdEnds_.find(p.n);
         const double end = it != holdEnds_.end() ? it->second : now_ + 2;
@@ -192,27 +193,27 @@ double Pilot::windowOf(const Plane& p) const {
 }
 
 std::optional<Vec2> Pilot::touchPointFor(int n) const {
-    eng::Sprite* sprite = area_->planes[n].sprite;
-    const eng::Rect box = sprite->boundingBox();
-    const int kind = sprite->tag();
+    const field::Field& f = area_->field();
+    const field::Plane& fp = f.plane(n);
+    const eng::Rect box = fp.body->box();
+    const int kind = fp.kind;
     // A plane over its own runway's hint cannot be picked.
-    if (area_->hints[kind] && box.intersects(area_->hints[kind]->boundingBox())) return std::nullopt;
+    if (box.intersects(f.hint(kind).box())) return std::nullopt;
     const eng::Rect pause = area_->pauseButton ? area_->pauseButton->boundingBox() : eng::Rect{};
-    const int last = std::min(area_->planeTotal, Play_area::kPlaneSlots - 1);
+    const int last = std::min(area_->planeTotal(), Play_area::kPlaneSlots - 1);
 
     auto picks = [&](Vec2 field) {
         for (int m = 1; m <= last; ++m) {
-            eng::Sprite* s = area_->planes[m].sprite;
-            if (!s || area_->planes[m].state == Play_area::kLanding) continue;
-            const eng::Rect b = s->boundingBox();
+            const field::Plane& o = f.plane(m);
+            if (!o.body || o.state == field::PlaneState::Landing) continue;
+            const eng::Rect b = o.body->box();
             if (!b.containsPoint(field)) continue;
-            const int k = s->tag();
-            if (area_->hints[k] && b.intersects(area_->hints[k]->boundingBox())) continue;
+            if (b.intersects(f.hint(o.kind).box())) continue;
             return m;
         }
         return 0;
     };
-    std::vector<Vec2> tries{sprite->position()};
+    std::vector<Vec2> tries{fp.body->position};
     for (int i = 0; i < 5; ++i)
         for (int j = 0; j < 5; ++j)
             tries.push_back({box.minX() + 4 + (box.size.width - 8) * float(i) / 4,
@@ -232,19 +233,19 @@ std::optional<Vec2> Pilot::touchPointFor(int n) const {
 
 void Pilot::observe() {
     planes_.clear();
-    const int last = std::min(area_->planeTotal, Play_area::kPlaneSlots - 1);
+    const int last = std::min(area_->planeTotal(), Play_area::kPlaneSlots - 1);
     for (int n = 1; n <= last; ++n) {
-        eng::Sprite* sprite = area_->planes[n].sprite;
-        if (!sprite) continue;
-        const int state = area_->planes[n].state;
-        if (state == Play_area::kLanding || state == Play_area::kLanded) continue;
+        const field::Plane& fp = area_->field().plane(n);
+        if (!fp.body) continue;
+        const field::PlaneState state = fp.state;
+        if (state == field::PlaneState::Landing || state == field::PlaneState::Landed) continue;
         Plane p;
         p.n = n;
-        p.kind = sprite->tag();
+        p.kind = fp.kind;
         p.state = state;
-        p.pos = sprite->position();
-        p.drawn = area_->planes[n].pathLayer != nullptr;
-        p.holding = p.drawn && state == Play_area::kFree;
+        p.pos = fp.body->position;
+        p.drawn = fp.line.serial != 0;
+        p.holding = p.drawn && state == field::PlaneState::Free;
         if (!p.holding) holdEnds_.erase(n);
         p.track = predict(n);
         p.touch = touchPointFor(n);
@@ -395,7 +396,7 @@ bool Pilot::start(const Plane& p, const Plan& plan) {
     s.route = plan.route;
     s.finger = plan.route.front();
     down(s.finger);
-    if (area_->selectedPlane != p.n) {
+    if (area_->field().selectedPlane() != p.n) {
         up(s.finger);
         retryAt_[p.n] = now_ + 0.3;
         say("plane %d: the touch did not pick it", p.n);
@@ -485,16 +486,16 @@ Vec2 Pilot::preciseFinger() const {
     // and jumps onto it; the finger is put where the next dot, or the one after, lands on the
     // target.
     const Stroke& s = stroke_.front();
-    eng::Sprite* pen = area_->pen;
-    const float h = pen->contentSize().height * pen->scaleY();
-    const Vec2 c = pen->position() + Vec2{0, h};
-    const Vec2 x = target_[area_->planes[s.n].sprite->tag()];
+    const field::Body& pen = area_->field().pen();
+    const float h = pen.content().height * pen.scaleY;
+    const Vec2 c = pen.position + Vec2{0, h};
+    const Vec2 x = target_[area_->field().plane(s.n).kind];
     const float d = x.distance(c);
     if (std::fabs(d - 50) <= 4) {
         // The next dot locks the line. The landing starts five points before the runway, so the
         // plane must be at least that far behind the finger: until it is, the finger wavers on
         // the spot (within the pen's reach) and adds points.
-        const int ahead = int(area_->planes[s.n].path.size()) - area_->planes[s.n].pathIndex;
+        const int ahead = int(area_->field().plane(s.n).path.size()) - area_->field().plane(s.n).pathIndex;
         if (ahead < kLockLead) return s.finger + Vec2{s.moves % 2 ? 3.0f : -3.0f, 0};
         return c + (x - c) / d * 60;
     }
@@ -524,14 +525,15 @@ void Pilot::finishStroke(bool ok) {
     if (ok && !s.land) {
         // Parked until the line runs out.
         const int n = s.n;
-        const auto& path = area_->planes[n].path;
+        const field::Plane& fp = area_->field().plane(n);
+        const auto& path = fp.path;
         float left = 0;
-        Vec2 at = area_->planes[n].sprite->position();
-        for (size_t i = size_t(std::max(1, area_->planes[n].pathIndex)); i < path.size(); ++i) {
+        Vec2 at = fp.body->position;
+        for (size_t i = size_t(std::max(1, fp.pathIndex)); i < path.size(); ++i) {
             left += at.distance(path[i]);
             at = path[i];
         }
-        holdEnds_[n] = now_ + left / speedOf(area_->planes[n].sprite->tag());
+        holdEnds_[n] = now_ + left / speedOf(fp.kind);
     }
     if (!ok) retryAt_[s.n] = now_ + 0.3;
     stroke_.clear();
@@ -541,9 +543,9 @@ void Pilot::finishStroke(bool ok) {
 void Pilot::continueStroke() {
     Stroke& s = stroke_.front();
     ++s.frames;
-    if (area_->selectedPlane != s.n) {
+    if (area_->field().selectedPlane() != s.n) {
         // Locked onto its runway (the rest of the drag draws nothing), or lost.
-        const bool locked = s.land && area_->planes[s.n].state == Play_area::kLocked;
+        const bool locked = s.land && area_->field().plane(s.n).state == field::PlaneState::Locked;
         up(s.finger);
         if (!locked) say("plane %d: the line ended before its runway", s.n);
         finishStroke(locked);
@@ -563,10 +565,10 @@ void Pilot::continueStroke() {
         p = s.finger + dir * 4;
     } else {
         if (s.land && !s.precise) {
-            eng::Sprite* pen = area_->pen;
-            const float h = pen->contentSize().height * pen->scaleY();
-            const Vec2 x = target_[area_->planes[s.n].sprite->tag()];
-            if ((x - Vec2{0, h}).distance(pen->position() + Vec2{0, h}) <= 100) s.precise = true;
+            const field::Body& pen = area_->field().pen();
+            const float h = pen.content().height * pen.scaleY;
+            const Vec2 x = target_[area_->field().plane(s.n).kind];
+            if ((x - Vec2{0, h}).distance(pen.position + Vec2{0, h}) <= 100) s.precise = true;
         }
         if (s.precise) {
             p = preciseFinger();
@@ -606,15 +608,16 @@ void Pilot::measureBusy(double dt, double& onScreenSum) {
     const Play_area& a = *area_;
     // The autopilot's screen is the design's 640 x 1136: the game layer's space is the screen's.
     const eng::Rect screen{0, 0, 640, 1136};
-    const int last = std::min({a.spawnedCount, a.planeTotal, Play_area::kPlaneSlots - 1});
+    const field::Field& f = a.field();
+    const int last = std::min({f.spawnedCount(), a.planeTotal(), Play_area::kPlaneSlots - 1});
     int on = 0;
     bool warned = false;
     for (int n = 1; n <= last; ++n) {
-        const eng::Sprite* s = a.planes[n].sprite;
-        if (!s || a.planes[n].state == Play_area::kLanded) continue;
-        if (!screen.containsPoint(s->position())) continue;
+        const field::Plane& p = f.plane(n);
+        if (!p.body || p.state == field::PlaneState::Landed) continue;
+        if (!screen.containsPoint(p.body->position)) continue;
         ++on;
-        if (a.planes[n].warning && a.planes[n].warning->isVisible()) warned = true;
+        if (p.marker && p.marker->visible) warned = true;
     }
     outcome_.peakOnScreen = std::max(outcome_.peakOnScreen, on);
     onScreenSum += on;
@@ -630,14 +633,15 @@ LevelOutcome Pilot::play(Play_area* area, int level) {
     framesToPlan_ = 0;
     outcome_ = LevelOutcome{};
     outcome_.level = level;
-    outcome_.total = area->planeTotal;
+    outcome_.total = area->planeTotal();
 
-    for (int k = 1; k <= area->runwayCount && k <= 3; ++k) {
-        target_[k] = area->runwayDots[k][0] ? area->runwayDots[k][0]->position() : Vec2{};
+    const FieldView& view = area->view();
+    for (int k = 1; k <= area->runwayCount() && k <= 3; ++k) {
+        target_[k] = view.runwayDots[k][0] ? view.runwayDots[k][0]->position() : Vec2{};
         guide_[k].clear();
-        for (int j = 1; j <= area->guideDotCount[k]; ++j)
-            if (eng::Sprite* dot = area->runwayDots[k][j])
-                guide_[k].push_back(toField(area->runways[k]->convertToWorldSpace(dot->position())));
+        for (int j = 1; j <= view.guideDotCount[k]; ++j)
+            if (eng::Sprite* dot = view.runwayDots[k][j])
+                guide_[k].push_back(toField(view.runways[k]->convertToWorldSpace(dot->position())));
         approach_[k] = guide_[k].size() > 1 ? (guide_[k].back() - guide_[k].front()).normalized() : Vec2{};
     }
 
@@ -655,20 +659,20 @@ LevelOutcome Pilot::play(Play_area* area, int level) {
         }
         if (settings_.verbose && (frame_ % 60 == 0 || settings_.everyFrame)) {
             std::string line;
-            const int last = std::min(area->spawnedCount, std::min(area->planeTotal, Play_area::kPlaneSlots - 1));
+            const field::Field& f = area->field();
+            const int last = std::min(f.spawnedCount(), std::min(area->planeTotal(), Play_area::kPlaneSlots - 1));
             for (int n = 1; n <= last; ++n) {
-                eng::Sprite* s = area->planes[n].sprite;
-                if (!s || area->planes[n].state == Play_area::kLanded) continue;
+                const field::Plane& fp = f.plane(n);
+                if (!fp.body || fp.state == field::PlaneState::Landed) continue;
                 char buf[96];
                 // number:kind state (x,y) rotation, then the path point it flies to / points,
                 // with * when the line is one the pilot drew.
-                std::snprintf(buf, sizeof buf, " %d:k%d s%d (%.0f,%.0f) r%.0f %d/%zu%s", n, s->tag(),
-                              area->planes[n].state, double(s->position().x), double(s->position().y),
-                              double(s->rotation()), area->planes[n].pathIndex, area->planes[n].path.size(),
-                              area->planes[n].pathLayer ? "*" : "");
+                std::snprintf(buf, sizeof buf, " %d:k%d s%d (%.0f,%.0f) r%.0f %d/%zu%s", n, fp.kind,
+                              int(fp.state), double(fp.body->position.x), double(fp.body->position.y),
+                              double(fp.body->rotation), fp.pathIndex, fp.path.size(), fp.line.serial ? "*" : "");
                 line += buf;
             }
-            say("landed %d, spawned %d:%s", area->landedCount, area->spawnedCount, line.c_str());
+            say("landed %d, spawned %d:%s", area->landedCount(), f.spawnedCount(), line.c_str());
         }
         if (!stroke_.empty()) {
             continueStroke();
@@ -683,7 +687,7 @@ LevelOutcome Pilot::play(Play_area* area, int level) {
     }
     outcome_.meanOnScreen = framesPlayed ? onScreenSum / double(framesPlayed) : 0;
     outcome_.seconds = now_ - begin;
-    outcome_.landed = area->landedCount;
+    outcome_.landed = area->landedCount();
     const bool completed = area->resultPopup.labels[0] && area->resultPopup.labels[0]->string() == "COMPLETED";
     outcome_.won = area->resultPopup.open && completed;
     if (outcome_.timedOut) {
@@ -691,25 +695,25 @@ LevelOutcome Pilot::play(Play_area* area, int level) {
     } else if (!outcome_.won) {
         // The field froze at the crash: name the pair the game's own test caught (both in the
         // field, both warning, crash boxes meeting).
-        const int last = std::min(area->planeTotal, Play_area::kPlaneSlots - 1);
+        const int last = std::min(area->planeTotal(), Play_area::kPlaneSlots - 1);
+        const field::Field& f = area->field();
         const eng::Rect field = play::fieldRect(1, 1);
         char buf[160] = "crash";
         bool named = false;
         for (int i = 1; i <= last && !named; ++i)
             for (int j = i + 1; j <= last && !named; ++j) {
-                eng::Sprite *a = area->planes[i].sprite, *b = area->planes[j].sprite;
-                if (!a || !b || area->planes[i].state >= Play_area::kLanding || area->planes[j].state >= Play_area::kLanding)
+                const field::Plane &a = f.plane(i), &b = f.plane(j);
+                if (!a.body || !b.body || a.state >= field::PlaneState::Landing || b.state >= field::PlaneState::Landing)
                     continue;
-                eng::Sprite *ma = area->planes[i].warning, *mb = area->planes[j].warning;
-                if (!ma || !mb || !ma->isVisible() || !mb->isVisible()) continue;
-                const Vec2 pa = a->position(), pb = b->position();
+                if (!a.marker || !b.marker || !a.marker->visible || !b.marker->visible) continue;
+                const Vec2 pa = a.body->position, pb = b.body->position;
                 if (!play::centreInField(pa, field) || !play::centreInField(pb, field)) continue;
-                const eng::Rect ca = play::proximityRect(pa, a->contentSize(), play::kCrashFactor);
-                const eng::Rect cb = play::proximityRect(pb, b->contentSize(), play::kCrashFactor);
+                const eng::Rect ca = play::proximityRect(pa, a.body->content(), play::kCrashFactor);
+                const eng::Rect cb = play::proximityRect(pb, b.body->content(), play::kCrashFactor);
                 if (!ca.intersects(cb)) continue;
                 named = true;
                 std::snprintf(buf, sizeof buf, "crash of planes %d (kind %d) and %d (kind %d) at (%.0f, %.0f)", i,
-                              a->tag(), j, b->tag(), double(pa.x + pb.x) / 2, double(pa.y + pb.y) / 2);
+                              a.kind, j, b.kind, double(pa.x + pb.x) / 2, double(pa.y + pb.y) / 2);
             }
         outcome_.note = buf;
     }

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "base/Geometry.h"
-#include "gameplay/PlayRules.h"
+#include "field/PlayRules.h"
 
 namespace autopilot {
 

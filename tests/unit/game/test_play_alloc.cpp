@@ -39,6 +39,13 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
 #pragma GCC diagnostic pop
 
+/// The field's pass over its planes and the sprites following it, without the motions and timers
+/// of a whole frame.
+void pass(Play_area* area) {
+    area->field().update();
+    area->refresh();
+}
+
 TEST(PlayAreaAllocations, TheFramePassOverThirtyPlanesAllocatesNothing) {
     eng::Log::setEcho(false);
     eng::FileLookup::instance().setRoot(std::string(TEST_SOURCE_DIR) + "/fixtures/levels");
@@ -56,24 +63,25 @@ TEST(PlayAreaAllocations, TheFramePassOverThirtyPlanesAllocatesNothing) {
     d.tick(0);
     auto* area = dynamic_cast<Play_area*>(scene->children().at(0));
     ASSERT_NE(area, nullptr);
-    ASSERT_EQ(area->planeTotal, 30);
+    ASSERT_EQ(area->planeTotal(), 30);
 
     // Thirty planes in the field, in pairs 70 apart: close enough to warn, too far to crash.
-    for (int n = 1; n <= 30; ++n) area->Plane_Create();
+    for (int n = 1; n <= 30; ++n) area->field().Plane_Create();
     for (int n = 1; n <= 30; ++n) {
-        eng::Sprite* plane = area->planes[n].sprite;
-        plane->stopAllActions();
+        field::Plane& plane = area->field().plane(n);
+        plane.body->stopAll();
         const int pair = (n - 1) / 2;
         const eng::Vec2 at{160.f + float(pair % 3) * 170.f + float((n - 1) % 2) * 70.f, 200.f + float(pair / 3) * 80.f};
-        plane->setPosition(at);
-        area->planes[n].path = {at, at + eng::Vec2{0, 1}};
+        plane.body->position = at;
+        plane.path = {at, at + eng::Vec2{0, 1}};
     }
-    for (int i = 0; i < 3; ++i) area->update(1.0f / 60);
-    ASSERT_TRUE(area->planes[1].warning->isVisible() || area->planes[1].warning->numberOfRunningActions() == 1);
+    area->refresh();
+    for (int i = 0; i < 3; ++i) pass(area);
+    ASSERT_TRUE(area->warningSprite(1)->isVisible() || area->warningSprite(1)->numberOfRunningActions() == 1);
 
     allocations = 0;
     counting = true;
-    for (int i = 0; i < 100; ++i) area->update(1.0f / 60);
+    for (int i = 0; i < 100; ++i) pass(area);
     counting = false;
     EXPECT_EQ(allocations.load(), 0);
     EXPECT_FALSE(area->resultPopup.open);

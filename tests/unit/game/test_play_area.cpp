@@ -16,7 +16,7 @@
 #include "base/Log.h"
 #include "base/Random.h"
 #include "gameplay/Play_area.h"
-#include "gameplay/PlayRules.h"
+#include "field/PlayRules.h"
 #include "scene/Label.h"
 #include "scene/ParticleSystem.h"
 #include "scene/Sprite.h"
@@ -122,12 +122,13 @@ protected:
 
     /// Puts plane n at p, at rest, facing `rotation`, with no path.
     void place(int n, Vec2 p, float rotation = 0) {
-        eng::Sprite* plane = area->planes[n].sprite;
-        plane->stopAllActions();
-        plane->setPosition(p);
-        plane->setRotation(rotation);
-        area->planes[n].path.clear();
-        area->planes[n].pathIndex = 0;
+        field::Plane& plane = area->field().plane(n);
+        plane.body->stopAll();
+        plane.body->position = p;
+        plane.body->rotation = rotation;
+        plane.path.clear();
+        plane.pathIndex = 0;
+        area->refresh();
     }
 
     int loggedCount(const std::string& line) {
@@ -147,61 +148,62 @@ TEST_F(PlayAreaTest, FivePlanesFirstAtOneSecondThenTwoSecondsApartAndTheSixthSta
     ASSERT_NE(area, nullptr);
     EXPECT_EQ(area->levelStatus(), play::LevelStatus::Ok);
     frames(59);
-    EXPECT_EQ(area->spawnedCount, 0);
+    EXPECT_EQ(area->field().spawnedCount(), 0);
     frames(1);
-    EXPECT_EQ(area->spawnedCount, 1) << "first plane at 1 s";
+    EXPECT_EQ(area->field().spawnedCount(), 1) << "first plane at 1 s";
     for (int n = 2; n <= 6; ++n) {
         frames(119);
-        EXPECT_EQ(area->spawnedCount, n - 1) << "plane " << n << " not before " << 1 + 2 * (n - 1) << " s";
+        EXPECT_EQ(area->field().spawnedCount(), n - 1) << "plane " << n << " not before " << 1 + 2 * (n - 1) << " s";
         frames(1);
-        EXPECT_EQ(area->spawnedCount, n) << "plane " << n << " at " << 1 + 2 * (n - 1) << " s";
+        EXPECT_EQ(area->field().spawnedCount(), n) << "plane " << n << " at " << 1 + 2 * (n - 1) << " s";
     }
-    const Vec2 parked = area->planes[6].sprite->position();
+    const Vec2 parked = area->planeSprite(6)->position();
     seconds(10);
-    EXPECT_EQ(area->spawnedCount, 6) << "the timer ran T = 5 times after the first plane";
-    EXPECT_EQ(area->planes[6].sprite->position(), parked) << "a plane numbered above T never moves";
-    EXPECT_EQ(area->planes[6].sprite->name(), "First");
-    for (int n = 1; n <= 6; ++n) EXPECT_EQ(area->planes[n].sprite->tag(), 1) << "one runway: kind 1 only";
+    EXPECT_EQ(area->field().spawnedCount(), 6) << "the timer ran T = 5 times after the first plane";
+    EXPECT_EQ(area->planeSprite(6)->position(), parked) << "a plane numbered above T never moves";
+    EXPECT_EQ(area->planeSprite(6)->name(), "First");
+    for (int n = 1; n <= 6; ++n) EXPECT_EQ(area->planeSprite(n)->tag(), 1) << "one runway: kind 1 only";
 }
 
 TEST_F(PlayAreaTest, TenPlanesComeThreeSecondsApart) {
     start(3);
     seconds(1);
-    EXPECT_EQ(area->spawnedCount, 1);
+    EXPECT_EQ(area->field().spawnedCount(), 1);
     frames(179);
-    EXPECT_EQ(area->spawnedCount, 1);
+    EXPECT_EQ(area->field().spawnedCount(), 1);
     frames(1);
-    EXPECT_EQ(area->spawnedCount, 2);
+    EXPECT_EQ(area->field().spawnedCount(), 2);
 }
 
 TEST_F(PlayAreaTest, TheFourthLandingOfTwelveRestartsTheSpawnerForNineRuns) {
     start(2);
     seconds(7);  // planes at 1, 3, 5, 7 s
-    ASSERT_EQ(area->spawnedCount, 4);
+    ASSERT_EQ(area->field().spawnedCount(), 4);
     std::vector<int> kinds;
     auto land = [&](int n) {
-        area->planes[n].state = Play_area::kLanding;
-        area->planes[n].path.clear();
-        area->move_ball(n, area->planes[n].sprite);
+        area->field().plane(n).state = field::PlaneState::Landing;
+        area->field().plane(n).path.clear();
+        area->field().move_ball(n);
+        area->refresh();
     };
     for (int n = 1; n <= 3; ++n) land(n);
-    EXPECT_EQ(area->landedCount, 3);
-    EXPECT_EQ(area->spawnWave, 1);
+    EXPECT_EQ(area->landedCount(), 3);
+    EXPECT_EQ(area->field().spawnWave(), 1);
     seconds(1);  // t = 8: the first timer would run on at 9 s
     land(4);
-    EXPECT_EQ(area->spawnWave, 2);
+    EXPECT_EQ(area->field().spawnWave(), 2);
     EXPECT_EQ(area->counterLabel->string(), "4 / 12");
     frames(60);  // t = 9: the old timer's run is gone
-    EXPECT_EQ(area->spawnedCount, 4);
+    EXPECT_EQ(area->field().spawnedCount(), 4);
     frames(60);  // t = 10: first run of the new timer
-    EXPECT_EQ(area->spawnedCount, 5);
+    EXPECT_EQ(area->field().spawnedCount(), 5);
     seconds(16);  // t = 26: the ninth run
-    EXPECT_EQ(area->spawnedCount, 13);
+    EXPECT_EQ(area->field().spawnedCount(), 13);
     seconds(6);
-    EXPECT_EQ(area->spawnedCount, 13) << "9 runs, no more";
+    EXPECT_EQ(area->field().spawnedCount(), 13) << "9 runs, no more";
     bool seen[4] = {};
     for (int n = 1; n <= 13; ++n) {
-        int k = area->planes[n].sprite->tag();
+        int k = area->planeSprite(n)->tag();
         ASSERT_TRUE(k >= 1 && k <= 3);
         seen[k] = true;
     }
@@ -211,24 +213,24 @@ TEST_F(PlayAreaTest, TheFourthLandingOfTwelveRestartsTheSpawnerForNineRuns) {
 TEST_F(PlayAreaTest, PlanesFlyAtExactlyTheirKindsSpeedWhateverTheLegsAndTheFrameRate) {
     start(4);
     seconds(1);
-    ASSERT_EQ(area->spawnedCount, 1);
+    ASSERT_EQ(area->field().spawnedCount(), 1);
     for (int kind = 1; kind <= 3; ++kind) {
         for (float leg : {1.0f, 3.0f, 200.0f}) {
             for (int fps : {60, 30}) {
                 const Vec2 from{40, 300};
                 place(1, from, 90);
-                area->planes[1].sprite->setTag(kind);
-                area->planes[1].state = Play_area::kFree;
-                area->planes[1].previousPoint = from;
-                for (int i = 0; i <= int(600 / leg) + 1; ++i) area->planes[1].path.push_back(from + Vec2{leg * float(i), 0});
-                area->move_ball(1, area->planes[1].sprite);
+                area->field().plane(1).kind = kind;
+                area->field().plane(1).state = field::PlaneState::Free;
+                area->field().plane(1).previousPoint = from;
+                for (int i = 0; i <= int(600 / leg) + 1; ++i) area->field().plane(1).path.push_back(from + Vec2{leg * float(i), 0});
+                area->field().move_ball(1);
                 const int n = fps * 2;
                 for (int f = 0; f < n; ++f) eng::Director::instance().tick(1.0f / float(fps));
                 const double expected = 2.0 / double(play::secondsPerUnit(kind));
-                const double flown = double(area->planes[1].sprite->position().x - from.x);
+                const double flown = double(area->planeSprite(1)->position().x - from.x);
                 EXPECT_NEAR(flown, expected, expected * 0.005)
                     << "kind " << kind << ", legs of " << leg << ", " << fps << " frames a second";
-                EXPECT_NEAR(area->planes[1].sprite->position().y, from.y, 0.01);
+                EXPECT_NEAR(area->planeSprite(1)->position().y, from.y, 0.01);
             }
         }
     }
@@ -237,45 +239,45 @@ TEST_F(PlayAreaTest, PlanesFlyAtExactlyTheirKindsSpeedWhateverTheLegsAndTheFrame
 TEST_F(PlayAreaTest, DrawingOntoTheRunwayTargetLocksThePlaneAndItLands) {
     start(4);
     seconds(1);
-    ASSERT_EQ(area->spawnedCount, 1);
+    ASSERT_EQ(area->field().spawnedCount(), 1);
     place(1, {320, 900});
-    const Vec2 target = area->runwayDots[1][0]->position();
+    const Vec2 target = area->view().runwayDots[1][0]->position();
     EXPECT_NEAR(target.x, 320, 0.01);
     EXPECT_NEAR(target.y, 300 + 112.5 * 1.5, 0.01) << "guide dot 1 of the 1.5x runway";
 
     down({320, 900});
-    EXPECT_EQ(area->selectedPlane, 1);
-    EXPECT_TRUE(area->hints[1]->isVisible());
+    EXPECT_EQ(area->field().selectedPlane(), 1);
+    EXPECT_TRUE(area->view().hints[1]->isVisible());
     EXPECT_TRUE(contains(eng::Audio::instance().takeEffects(), "thread in button.mp3"));
-    for (float y = 880; y >= 420 && area->planes[1].state == Play_area::kFree; y -= 20) {
+    for (float y = 880; y >= 420 && area->field().plane(1).state == field::PlaneState::Free; y -= 20) {
         move({320, y});
         frames(1);
     }
-    ASSERT_EQ(area->planes[1].state, Play_area::kLocked);
-    EXPECT_EQ(area->selectedPlane, 0);
-    EXPECT_EQ(area->planes[1].sprite->color(), (eng::Color3B{150, 150, 150}));
-    const auto& path = area->planes[1].path;
+    ASSERT_EQ(area->field().plane(1).state, field::PlaneState::Locked);
+    EXPECT_EQ(area->field().selectedPlane(), 0);
+    EXPECT_EQ(area->planeSprite(1)->color(), (eng::Color3B{150, 150, 150}));
+    const auto& path = area->field().plane(1).path;
     ASSERT_GE(path.size(), 16u);
     // The approach: the ten guide dots, top to bottom, in game-layer space.
     EXPECT_NEAR(path[path.size() - 10].y, target.y, 0.01);
     EXPECT_NEAR(path.back().y, 300 + (25 - 137.5) * 1.5, 0.01);
-    EXPECT_GT(area->pen->position().x, 8999) << "the pen is parked";
+    EXPECT_GT(area->view().pen->position().x, 8999) << "the pen is parked";
     const size_t locked = path.size();
     move({320, 380});
-    EXPECT_EQ(area->planes[1].path.size(), locked) << "the rest of the drag draws nothing";
+    EXPECT_EQ(area->field().plane(1).path.size(), locked) << "the rest of the drag draws nothing";
     up({320, 380});
-    EXPECT_FALSE(area->hints[1]->isVisible());
+    EXPECT_FALSE(area->view().hints[1]->isVisible());
 
     eng::Audio::instance().takeEffects();
-    for (int i = 0; i < 20 * 60 && area->planes[1].state != Play_area::kLanded; ++i) frames(1);
-    ASSERT_EQ(area->planes[1].state, Play_area::kLanded);
+    for (int i = 0; i < 20 * 60 && area->field().plane(1).state != field::PlaneState::Landed; ++i) frames(1);
+    ASSERT_EQ(area->field().plane(1).state, field::PlaneState::Landed);
     EXPECT_TRUE(contains(eng::Audio::instance().takeEffects(), "vegetable sparkle 3.mp3"));
-    EXPECT_EQ(area->landedCount, 1);
+    EXPECT_EQ(area->landedCount(), 1);
     EXPECT_EQ(area->counterLabel->string(), "1 / 1");
-    EXPECT_FLOAT_EQ(area->planes[1].sprite->scaleX(), 0);
-    EXPECT_GE(area->planes[1].sprite->position().x, 9000);
+    EXPECT_FLOAT_EQ(area->planeSprite(1)->scaleX(), 0);
+    EXPECT_GE(area->planeSprite(1)->position().x, 9000);
     EXPECT_TRUE(area->landingBurst->isActive());
-    EXPECT_EQ(area->planes[1].pathLayer, nullptr);
+    EXPECT_EQ(area->lineLayer(1), nullptr);
     frames(59);
     EXPECT_EQ(loggedCount("View_Complate(1)"), 0);
     frames(1);
@@ -288,23 +290,24 @@ TEST_F(PlayAreaTest, TapTurnsThePlaneAndLeavesNoPathAndALockedPlaneCanBeTakenBac
     seconds(1);
     place(1, {300, 700});
     down({320, 720});
-    EXPECT_NEAR(area->planes[1].sprite->rotation(), 45, 1e-3) << "turned at once toward the touch";
-    EXPECT_NE(area->planes[1].pathLayer, nullptr);
+    EXPECT_NEAR(area->planeSprite(1)->rotation(), 45, 1e-3) << "turned at once toward the touch";
+    EXPECT_NE(area->lineLayer(1), nullptr);
     up({320, 720});
-    EXPECT_EQ(area->planes[1].pathLayer, nullptr);
-    EXPECT_TRUE(area->planes[1].path.empty());
-    EXPECT_EQ(area->selectedPlane, 0);
+    EXPECT_EQ(area->lineLayer(1), nullptr);
+    EXPECT_TRUE(area->field().plane(1).path.empty());
+    EXPECT_EQ(area->field().selectedPlane(), 0);
     frames(1);
-    EXPECT_EQ(area->planes[1].path.size(), 50u) << "the next frame gives it an automatic path";
+    EXPECT_EQ(area->field().plane(1).path.size(), 50u) << "the next frame gives it an automatic path";
 
     // Locked, then picked again: unlocked, white, a fresh line.
-    area->planes[1].state = Play_area::kLocked;
-    area->planes[1].sprite->setColor({150, 150, 150});
-    const Vec2 at = area->planes[1].sprite->position();
+    area->field().plane(1).state = field::PlaneState::Locked;
+    area->field().plane(1).greyed = true;
+    area->refresh();
+    const Vec2 at = area->planeSprite(1)->position();
     down(at);
-    EXPECT_EQ(area->planes[1].state, Play_area::kFree);
-    EXPECT_EQ(area->planes[1].sprite->color(), eng::Color3B::white());
-    EXPECT_TRUE(area->planes[1].path.empty());
+    EXPECT_EQ(area->field().plane(1).state, field::PlaneState::Free);
+    EXPECT_EQ(area->planeSprite(1)->color(), eng::Color3B::white());
+    EXPECT_TRUE(area->field().plane(1).path.empty());
     up(at);
 }
 
@@ -313,16 +316,16 @@ TEST_F(PlayAreaTest, DotsAreFiftyApartFromThePenTipAndLongPathsStopGrowing) {
     seconds(1);
     place(1, {320, 800});
     down({320, 800});
-    eng::Sprite* pen = area->pen;
+    eng::Sprite* pen = area->view().pen;
     const float tipRise = pen->contentSize().height * pen->scaleY();
-    auto dots = [&] { return area->planes[1].pathLayer ? area->planes[1].pathLayer->childCount() : 0; };
+    auto dots = [&] { return area->lineLayer(1) ? area->lineLayer(1)->childCount() : 0; };
 
     move({320, 800 + tipRise + 50.9f});
     EXPECT_EQ(dots(), 0u) << "under 51 units from the tip: no dot";
     move({320, 800 + tipRise + 51});
     ASSERT_EQ(dots(), 1u) << "51 units: one dot";
-    EXPECT_NEAR(area->planes[1].pathLayer->children()[0]->position().y, 800 + tipRise + 50, 1e-3);
-    EXPECT_EQ(area->planes[1].pathLayer->children()[0]->tag(), 10000);
+    EXPECT_NEAR(area->lineLayer(1)->children()[0]->position().y, 800 + tipRise + 50, 1e-3);
+    EXPECT_EQ(area->lineLayer(1)->children()[0]->tag(), 10000);
     const float penY = pen->position().y;
     move({320, penY + tipRise + 120});
     EXPECT_EQ(dots(), 3u) << "120 units: two more";
@@ -331,33 +334,33 @@ TEST_F(PlayAreaTest, DotsAreFiftyApartFromThePenTipAndLongPathsStopGrowing) {
 
     // Without frames in between the plane does not fly, so every move adds one point.
     for (int i = 0; i < 1000; ++i) move({320, penY + (i % 2 ? 1.f : 0.f)});
-    EXPECT_EQ(area->planes[1].path.size(), 901u) << "a path of more than 900 points takes no more";
+    EXPECT_EQ(area->field().plane(1).path.size(), 901u) << "a path of more than 900 points takes no more";
     up({320, penY});
 }
 
 TEST_F(PlayAreaTest, TwoPlanesTooCloseInsideTheFieldCrashAndFreezeIt) {
     start(8);
     seconds(3);
-    ASSERT_EQ(area->spawnedCount, 2);
+    ASSERT_EQ(area->field().spawnedCount(), 2);
     place(1, {300, 600}, 45);
     place(2, {340, 600}, 45);
     eng::Audio::instance().takeEffects();
     frames(1);  // warnings on
     EXPECT_EQ(loggedCount("View_Complate(2)"), 0);
     frames(1);  // markers shown: the crash boxes meet
-    EXPECT_TRUE(area->planes[1].warning->isVisible());
+    EXPECT_TRUE(area->warningSprite(1)->isVisible());
     EXPECT_EQ(loggedCount("View_Complate(2)"), 1);
     EXPECT_TRUE(area->resultPopup.open);
     EXPECT_TRUE(area->crashBurst->isActive());
     EXPECT_TRUE(area->gameLayer->isPaused());
-    EXPECT_TRUE(area->planes[1].sprite->isPaused());
+    EXPECT_TRUE(area->planeSprite(1)->isPaused());
     // The frame before, their courses already met: the conflict ping.
     EXPECT_EQ(eng::Audio::instance().takeEffects(), (std::vector<std::string>{"conflict_ping.mp3", "ball_hit_01.mp3"}));
-    const Vec2 frozen = area->planes[1].sprite->position();
+    const Vec2 frozen = area->planeSprite(1)->position();
     seconds(0.2);
     EXPECT_EQ(eng::Audio::instance().takeEffects(), std::vector<std::string>{"bomb blast.mp3"});
     seconds(2);
-    EXPECT_EQ(area->planes[1].sprite->position(), frozen);
+    EXPECT_EQ(area->planeSprite(1)->position(), frozen);
     EXPECT_EQ(loggedCount("View_Complate(2)"), 1) << "one failure, reported once";
 }
 
@@ -401,16 +404,16 @@ TEST_F(PlayAreaTest, NoCrashOutsideTheFieldOrWhileLanding) {
     place(2, {50, 700}, 180);
     seconds(1);
     EXPECT_EQ(loggedCount("View_Complate(2)"), 0);
-    EXPECT_FALSE(area->planes[1].warning->isVisible());
+    EXPECT_FALSE(area->warningSprite(1)->isVisible());
 
     // Inside the field, but one of them is landing.
     place(1, {300, 600}, 45);
     place(2, {310, 600}, 45);
-    area->planes[2].state = Play_area::kLanding;
+    area->field().plane(2).state = field::PlaneState::Landing;
     seconds(1);
     EXPECT_EQ(loggedCount("View_Complate(2)"), 0);
-    EXPECT_FALSE(area->planes[1].warning->isVisible());
-    EXPECT_FALSE(area->planes[2].warning->isVisible());
+    EXPECT_FALSE(area->warningSprite(1)->isVisible());
+    EXPECT_FALSE(area->warningSprite(2)->isVisible());
 }
 
 TEST_F(PlayAreaTest, WarningFlashesWhileClose) {
@@ -420,32 +423,32 @@ TEST_F(PlayAreaTest, WarningFlashesWhileClose) {
     place(1, {300, 600}, 45);
     place(2, {370, 600}, 45);
     frames(2);
-    EXPECT_TRUE(area->planes[1].warning->isVisible());
-    EXPECT_TRUE(area->planes[2].warning->isVisible());
+    EXPECT_TRUE(area->warningSprite(1)->isVisible());
+    EXPECT_TRUE(area->warningSprite(2)->isVisible());
     seconds(0.5);
-    EXPECT_TRUE(area->planes[1].warning->isVisible()) << "renewed every frame while close";
-    EXPECT_EQ(area->planes[1].warning->numberOfRunningActions(), 1);
+    EXPECT_TRUE(area->warningSprite(1)->isVisible()) << "renewed every frame while close";
+    EXPECT_EQ(area->warningSprite(1)->numberOfRunningActions(), 1);
     EXPECT_EQ(loggedCount("View_Complate(2)"), 0);
     // Apart: hidden at once.
     place(2, {300, 1000}, 45);
     frames(1);
-    EXPECT_FALSE(area->planes[1].warning->isVisible());
-    EXPECT_FALSE(area->planes[2].warning->isVisible());
+    EXPECT_FALSE(area->warningSprite(1)->isVisible());
+    EXPECT_FALSE(area->warningSprite(2)->isVisible());
 }
 
 TEST_F(PlayAreaTest, CoinFlownThroughIsStoredAtOnceAndCountsOnce) {
     start(8);
     seconds(3);  // the first coin comes at 3 s
-    eng::Node* coin = area->gameLayer->getChildByTag(Play_area::kTagCoinFront);
+    eng::Node* coin = area->gameLayer->getChildByTag(FieldView::kTagCoinFront);
     ASSERT_NE(coin, nullptr);
-    ASSERT_NE(area->gameLayer->getChildByTag(Play_area::kTagCoinBack), nullptr);
+    ASSERT_NE(area->gameLayer->getChildByTag(FieldView::kTagCoinBack), nullptr);
     place(1, coin->position(), 180);
     eng::Audio::instance().takeEffects();
     frames(1);
     EXPECT_EQ(Coin_Total, 1);
-    EXPECT_EQ(area->coinsCollected, 1);
+    EXPECT_EQ(area->coinsCollected(), 1);
     EXPECT_TRUE(contains(eng::Audio::instance().takeEffects(), "fruit sparkle.mp3"));
-    EXPECT_EQ(area->gameLayer->getChildByTag(Play_area::kTagCoinBack), nullptr);
+    EXPECT_EQ(area->gameLayer->getChildByTag(FieldView::kTagCoinBack), nullptr);
     // Stored and flushed: a fresh read of the file has it.
     std::map<std::string, eng::PreferenceStore::Value> stored;
     std::string text;
@@ -462,7 +465,7 @@ TEST_F(PlayAreaTest, CoinFlownThroughIsStoredAtOnceAndCountsOnce) {
     EXPECT_EQ(std::get<int>(stored["Coin_Total"]), 1);
     seconds(0.6);
     EXPECT_EQ(Coin_Total, 1) << "one coin per pickup";
-    EXPECT_EQ(area->gameLayer->getChildByTag(Play_area::kTagCoinFront), nullptr) << "flown to the HUD and gone";
+    EXPECT_EQ(area->gameLayer->getChildByTag(FieldView::kTagCoinFront), nullptr) << "flown to the HUD and gone";
     EXPECT_EQ(area->coinLabel->string(), "1");
 }
 
@@ -471,94 +474,94 @@ TEST_F(PlayAreaTest, PlanesWithoutAPathFlyTheAutomaticTableAndComeBack) {
     seconds(1);
     place(1, {300, 600}, 135);
     frames(1);
-    ASSERT_EQ(area->planes[1].path.size(), 50u);
-    EXPECT_EQ(area->planes[1].path[1], Vec2(300, 590)) << "135: straight down";
-    EXPECT_EQ(area->planes[1].path[49], Vec2(300, 110));
+    ASSERT_EQ(area->field().plane(1).path.size(), 50u);
+    EXPECT_EQ(area->field().plane(1).path[1], Vec2(300, 590)) << "135: straight down";
+    EXPECT_EQ(area->field().plane(1).path[49], Vec2(300, 110));
     place(1, {300, 600}, 45);
     frames(1);
-    EXPECT_EQ(area->planes[1].path[1], Vec2(310, 610)) << "45: up and to the right";
+    EXPECT_EQ(area->field().plane(1).path[1], Vec2(310, 610)) << "45: up and to the right";
     place(1, {300, 600}, 300);
     frames(1);
-    EXPECT_EQ(area->planes[1].path[1], Vec2(290, 610)) << "300: up and to the left";
+    EXPECT_EQ(area->field().plane(1).path[1], Vec2(290, 610)) << "300: up and to the left";
     place(1, {300, 600}, 405);
     frames(1);
-    EXPECT_EQ(area->planes[1].path.size(), 50u) << "beyond a full turn it still flies on";
+    EXPECT_EQ(area->field().plane(1).path.size(), 50u) << "beyond a full turn it still flies on";
 
     // Out past the outer bounds after having been in the field: reset, then turned back.
     place(1, {300, 600}, 45);
-    area->planes[1].sprite->setName("Second");
-    area->planes[1].path = {{300, 600}, {900, 600}, {950, 600}};
-    area->planes[1].sprite->setPosition(850, 600);
+    area->field().plane(1).entry = field::Entry::Inside;
+    area->field().plane(1).path = {{300, 600}, {900, 600}, {950, 600}};
+    area->field().plane(1).body->position = {850, 600};
     frames(1);
-    EXPECT_EQ(area->planes[1].sprite->name(), "First");
-    EXPECT_TRUE(area->planes[1].path.empty());
+    EXPECT_EQ(area->planeSprite(1)->name(), "First");
+    EXPECT_TRUE(area->field().plane(1).path.empty());
     frames(1);
-    const float r = area->planes[1].sprite->rotation();
+    const float r = area->planeSprite(1)->rotation();
     EXPECT_TRUE(r >= -140 && r <= -45) << "heading back from the right: " << r;
-    ASSERT_EQ(area->planes[1].path.size(), 50u);
-    EXPECT_EQ(area->planes[1].path[1], Vec2(850, 590)) << "right of the screen, upper half: south first";
+    ASSERT_EQ(area->field().plane(1).path.size(), 50u);
+    EXPECT_EQ(area->field().plane(1).path[1], Vec2(850, 590)) << "right of the screen, upper half: south first";
 }
 
 TEST_F(PlayAreaTest, FieldEntryRenamesAndTheLowerNumberedPlaneIsPicked) {
     start(8);
     seconds(3);
-    EXPECT_EQ(area->planes[1].sprite->name(), "First");
+    EXPECT_EQ(area->planeSprite(1)->name(), "First");
     place(1, {300, 800}, 180);
     place(2, {300, 800}, 180);
     area->unscheduleUpdate();  // keep them where they are for the pick
     down({300, 800});
-    EXPECT_EQ(area->selectedPlane, 1);
+    EXPECT_EQ(area->field().selectedPlane(), 1);
     up({300, 800});
     area->scheduleUpdate();
     frames(1);
-    EXPECT_EQ(area->planes[1].sprite->name(), "Second");
+    EXPECT_EQ(area->planeSprite(1)->name(), "Second");
 }
 
 TEST_F(PlayAreaTest, RunwayVariantsByBackground) {
     start(6);  // background 7: narrow runways
-    EXPECT_EQ(area->runways[1]->imageName(), "ROAD_1_1.png");
-    EXPECT_EQ(area->runwayDots[1][1]->position(), Vec2(50, 250));
-    EXPECT_EQ(area->runwayDots[3][1]->position(), Vec2(40, 250));
-    EXPECT_EQ(area->runwayDots[3][10]->position(), Vec2(40, 25));
-    EXPECT_EQ(area->runwayDots[2][1]->position(), Vec2(42, 41));
-    EXPECT_EQ(area->runwayDots[2][2], nullptr) << "runway 2 has one guide dot";
-    EXPECT_FLOAT_EQ(area->runways[1]->scaleX(), 1.5f);
-    EXPECT_FLOAT_EQ(area->hints[1]->scaleX(), 1.0f);
-    EXPECT_EQ(area->runwayDots[3][1]->color(), (eng::Color3B{252, 0, 39}));
-    EXPECT_FALSE(area->runwayDots[1][0]->isVisible());
-    EXPECT_EQ(area->runwayDots[1][0]->tag(), 5000);
+    EXPECT_EQ(area->view().runways[1]->imageName(), "ROAD_1_1.png");
+    EXPECT_EQ(area->view().runwayDots[1][1]->position(), Vec2(50, 250));
+    EXPECT_EQ(area->view().runwayDots[3][1]->position(), Vec2(40, 250));
+    EXPECT_EQ(area->view().runwayDots[3][10]->position(), Vec2(40, 25));
+    EXPECT_EQ(area->view().runwayDots[2][1]->position(), Vec2(42, 41));
+    EXPECT_EQ(area->view().runwayDots[2][2], nullptr) << "runway 2 has one guide dot";
+    EXPECT_FLOAT_EQ(area->view().runways[1]->scaleX(), 1.5f);
+    EXPECT_FLOAT_EQ(area->view().hints[1]->scaleX(), 1.0f);
+    EXPECT_EQ(area->view().runwayDots[3][1]->color(), (eng::Color3B{252, 0, 39}));
+    EXPECT_FALSE(area->view().runwayDots[1][0]->isVisible());
+    EXPECT_EQ(area->view().runwayDots[1][0]->tag(), 5000);
 
     eng::Director::instance().reset();
     start(7);  // background 4: small runways and hints, two slots
-    EXPECT_EQ(area->runwayCount, 2);
-    EXPECT_EQ(area->runways[1]->imageName(), "ROAD_1.png");
-    EXPECT_EQ(area->runwayDots[1][1]->position(), Vec2(80, 250));
-    EXPECT_FLOAT_EQ(area->runways[2]->scaleX(), 1.0f);
-    EXPECT_FLOAT_EQ(area->hints[2]->scaleX(), 0.6f);
-    EXPECT_EQ(area->runways[3], nullptr);
+    EXPECT_EQ(area->runwayCount(), 2);
+    EXPECT_EQ(area->view().runways[1]->imageName(), "ROAD_1.png");
+    EXPECT_EQ(area->view().runwayDots[1][1]->position(), Vec2(80, 250));
+    EXPECT_FLOAT_EQ(area->view().runways[2]->scaleX(), 1.0f);
+    EXPECT_FLOAT_EQ(area->view().hints[2]->scaleX(), 0.6f);
+    EXPECT_EQ(area->view().runways[3], nullptr);
     seconds(0.25);
-    EXPECT_EQ(area->hints[2]->imageName(), "Road_Hint_2_1.png") << "runway 2's hint blinks its two frames";
-    EXPECT_NE(area->hints[1]->position(), area->hintRest[1]) << "the others glide, even hidden";
+    EXPECT_EQ(area->view().hints[2]->imageName(), "Road_Hint_2_1.png") << "runway 2's hint blinks its two frames";
+    EXPECT_NE(area->view().hints[1]->position(), area->field().setup().runways[1].hint.rest) << "the others glide, even hidden";
 }
 
 TEST_F(PlayAreaTest, BrokenOrMissingLevelsStillBuildAPlayableField) {
     start(5);
     EXPECT_EQ(area->levelStatus(), play::LevelStatus::Repaired);
-    EXPECT_EQ(area->planeTotal, 30);
-    EXPECT_EQ(area->runwayCount, 3);
-    EXPECT_NE(area->objects[47], nullptr);
-    EXPECT_EQ(area->objects[48], nullptr);
+    EXPECT_EQ(area->planeTotal(), 30);
+    EXPECT_EQ(area->runwayCount(), 3);
+    EXPECT_NE(area->view().objects[47], nullptr);
+    EXPECT_EQ(area->view().objects[48], nullptr);
     seconds(4);
-    EXPECT_GE(area->spawnedCount, 2);
+    EXPECT_GE(area->field().spawnedCount(), 2);
 
     eng::Director::instance().reset();
     start(77);
     ASSERT_NE(area, nullptr);
     EXPECT_EQ(area->levelStatus(), play::LevelStatus::MissingEntry);
-    EXPECT_EQ(area->runwayCount, 1);
-    EXPECT_EQ(area->planeTotal, 1);
+    EXPECT_EQ(area->runwayCount(), 1);
+    EXPECT_EQ(area->planeTotal(), 1);
     seconds(3);
-    EXPECT_EQ(area->spawnedCount, 2);
+    EXPECT_EQ(area->field().spawnedCount(), 2);
 
     eng::Director::instance().reset();
     eng::FileLookup::instance().setRoot(dir_);
@@ -569,7 +572,7 @@ TEST_F(PlayAreaTest, BrokenOrMissingLevelsStillBuildAPlayableField) {
 
 TEST_F(PlayAreaTest, AChangedLevelFileIsReadAgainAtTheNextStart) {
     start(1);
-    EXPECT_EQ(area->planeTotal, 5);
+    EXPECT_EQ(area->planeTotal(), 5);
     eng::Director::instance().reset();
 
     // The same size and, this quickly, the same modification time: only the bytes differ.
@@ -589,7 +592,7 @@ TEST_F(PlayAreaTest, AChangedLevelFileIsReadAgainAtTheNextStart) {
     std::fwrite(text.data(), 1, text.size(), f);
     std::fclose(f);
     start(1);
-    EXPECT_EQ(area->planeTotal, 7);
+    EXPECT_EQ(area->planeTotal(), 7);
 
     // A file that has become unreadable is not served from memory.
     eng::Director::instance().reset();

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "gameplay/Conflicts.h"
-#include "gameplay/PlayRules.h"
+#include "field/PlayRules.h"
 
 using namespace play;
 using eng::Rect;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "gameplay/PlayRules.h"
+#include "field/PlayRules.h"
 
 using namespace play;
 using eng::Vec2;

@@ -137,19 +137,21 @@ protected:
 
     /// Lands plane n at once: the end of a landing run.
     void land(int n) {
-        area->planes[n].state = Play_area::kLanding;
-        area->planes[n].path.clear();
-        area->planes[n].pathIndex = 0;
-        area->move_ball(n, area->planes[n].sprite);
+        field::Plane& p = area->field().plane(n);
+        p.state = field::PlaneState::Landing;
+        p.path.clear();
+        p.pathIndex = 0;
+        area->field().move_ball(n);
+        area->refresh();
     }
     /// Lands planes as the spawner brings them, until `count` are down.
     void landPlanes(int count) {
-        for (int guard = 0; area->landedCount < count && guard < 600; ++guard) {
-            for (int n = 1; n <= area->spawnedCount && area->landedCount < count; ++n)
-                if (area->planes[n].state != Play_area::kLanded) land(n);
-            if (area->landedCount < count) frames(6);
+        for (int guard = 0; area->landedCount() < count && guard < 600; ++guard) {
+            for (int n = 1; n <= area->field().spawnedCount() && area->landedCount() < count; ++n)
+                if (area->field().plane(n).state != field::PlaneState::Landed) land(n);
+            if (area->landedCount() < count) frames(6);
         }
-        ASSERT_EQ(area->landedCount, count);
+        ASSERT_EQ(area->landedCount(), count);
     }
 
     // Touches in world points, through the director as the device sends them.

@@ -11,7 +11,7 @@ std::string text(eng::Label* l) { return l ? l->string() : "<none>"; }
 TEST_F(ResultScore, TwelvePlanesLandedScoreThirtySixAndStoreTheNextLevel) {
     Total_Score = 100;
     start(11);
-    ASSERT_EQ(area->planeTotal, 12);
+    ASSERT_EQ(area->planeTotal(), 12);
     landPlanes(12);
     frames(59);
     EXPECT_FALSE(area->resultPopup.open) << "the result waits a second after the last landing";
@@ -77,7 +77,7 @@ TEST_F(ResultScore, ProgressByModeAndLevel) {
         store().setBool("Level_Change", c.freeChoice);
         store().setInt("Level_Number", c.storedBefore);
         start(c.level);
-        landPlanes(area->planeTotal);
+        landPlanes(area->planeTotal());
         seconds(1);
         ASSERT_TRUE(area->resultPopup.open);
         EXPECT_EQ(text(area->resultPopup.labels[0]), "COMPLETED");

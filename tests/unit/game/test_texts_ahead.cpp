@@ -95,7 +95,7 @@ TEST_F(TextsAhead, AWinsTextsAreMadeInTheSecondBeforeItAndItsFirstFrameMakesNone
     start(11);
     eng::Director::instance().render(device);
     landPlanes(11);
-    area->coinsCollected = 3;  // picked up on the way
+    area->field().setCoinsCollected(3);  // picked up on the way
     landPlanes(12);
     const std::vector<Made> wait = drawUntilTheResult(61);
     ASSERT_TRUE(area->resultPopup.open);

@@ -1,4 +1,4 @@
-#include "gameplay/PlayRules.h"
+#include "field/PlayRules.h"
 
 #include <algorithm>
 #include <cmath>
