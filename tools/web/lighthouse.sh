@@ -32,20 +32,24 @@ mkdir -p "$lh/results"
 pids=()
 cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; }
 trap cleanup EXIT
-# Starts serve.py on a free port for a folder; prints its address.
+# Starts serve.py on a free port for a folder (in this shell, so the trap stops it) and sets
+# $url to its address.
 serve() {
   local log="$lh/results/serve-$2.log"
   python3 tools/web/serve.py --port 0 --quiet "$1" >"$log" 2>&1 &
   pids+=($!)
   for _ in $(seq 50); do
-    grep -q '^serving ' "$log" && { sed -n 's/^serving .* at \(http[^ ]*\)$/\1/p' "$log"; return; }
+    url=$(sed -n 's/^serving .* at \(http[^ ]*\)$/\1/p' "$log")
+    [ -n "$url" ] && return
     sleep 0.1
   done
   echo "lighthouse.sh: serve.py did not start: $(cat "$log")" >&2
   exit 1
 }
-game_url=$(serve "$site" game)
-bare_url=$(serve "$lh/bare" bare)
+serve "$site" game
+game_url=$url
+serve "$lh/bare" bare
+bare_url=$url
 
 flags="--headless=new --use-angle=swiftshader --enable-unsafe-swiftshader --disable-background-networking --disable-component-update --no-first-run"
 [ "$(id -u)" -ne 0 ] || flags="$flags --no-sandbox"
