@@ -3,15 +3,17 @@
 the screen at once (the peak, and the mean over the level), the seconds in which some plane
 showed its near-miss warning, and the time the level took.
 
-    python3 tools/levels/route_curve.py [--build build] [--plist FILE] [--seeds 1,2,3]
+    python3 tools/levels/route_curve.py [--build build] [--plist FILE] [--seeds 1,2,3,4,5,6]
                                         [--jobs 6] [--chart docs/route-curve.png] [--doc docs/levels.md]
 
 Plays every level of FILE (default: the shipped assets/data/LevelInfo.plist) with
 build/tools/autopilot/vantaro_autopilot on each seed, prints one line a chapter, and with --chart
 draws the curve (through rsvg-convert) and with --doc rewrites the table between the markers
 `<!-- route curve -->` and `<!-- /route curve -->` of that page. Exit status 1 when a level was
-lost on two seeds or more, took the autopilot more than 100 s, or when the felt density (the mean
-peak of planes at once) of a chapter falls below the one before by more than the seeds' noise.
+lost on two seeds or more, took the autopilot more than 100 s, or when the felt density does not
+rise: each chapter's mean peak of planes at once and its near-miss seconds must both be higher
+than the chapter before's, on the same seeds, and the last chapter must top every other by a
+clear margin.
 """
 
 import argparse
@@ -26,9 +28,9 @@ import tomllib
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
 MOST_SECONDS = 100.0
-# A chapter's peak is a mean of whole numbers over some thirty runs: it moves by this much from one
-# set of seeds to another, so a smaller fall is no fall.
-NOISE = 0.15
+# The last chapter is the route's peak: it tops the one before by at least this much planes at
+# once and near-miss seconds.
+FINALE_MARGIN = {"peak": 0.2, "near_miss": 0.4}
 MARK_BEGIN, MARK_END = "<!-- route curve -->", "<!-- /route curve -->"
 
 
@@ -105,12 +107,31 @@ def per_chapter(results, seeds):
     return rows
 
 
+def density_problems(rows):
+    """Each chapter feels busier than the one before on both figures; the last one clearly most."""
+    out = []
+    figures = (("peak", "planes at once"), ("near_miss", "near-miss seconds"))
+    for a, b in zip(rows, rows[1:]):
+        for key, what in figures:
+            if b[key] <= a[key]:
+                out.append("chapter %s feels no busier than %s (%.2f <= %.2f %s)"
+                           % (b["name"], a["name"], b[key], a[key], what))
+    if len(rows) > 1:
+        last, rest = rows[-1], rows[:-1]
+        for key, what in figures:
+            top = max(r[key] for r in rest)
+            if last[key] < top + FINALE_MARGIN[key]:
+                out.append("the last chapter, %s, is no clear peak (%.2f against %.2f %s)"
+                           % (last["name"], last[key], top, what))
+    return out
+
+
 def table(rows):
     head = ("| Chapter | Levels | Introduces (breather) | Planes at once, peak | on average | "
             "Near-miss s | Time s (longest) | Won |")
     out = [head, "|---|---|---|---:|---:|---:|---:|---:|"]
     for r in rows:
-        out.append("| %s | %d-%d | %s (%d) | %.1f | %.2f | %.1f | %.0f (%.0f) | %d / %d |" % (
+        out.append("| %s | %d-%d | %s (%d) | %.2f | %.2f | %.2f | %.0f (%.0f) | %d / %d |" % (
             r["name"], r["levels"][0], r["levels"][1], r["introduces"], r["breather"], r["peak"], r["on_screen"],
             r["near_miss"], r["seconds"], r["longest"], r["won"], r["runs"]))
     return out
@@ -198,7 +219,7 @@ def main(argv=None):
     ap = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     ap.add_argument("--build", default=os.path.join(ROOT, "build"))
     ap.add_argument("--plist", default=os.path.join(ROOT, "assets", "data", "LevelInfo.plist"))
-    ap.add_argument("--seeds", default="1,2,3")
+    ap.add_argument("--seeds", default="1,2,3,4,5,6")
     ap.add_argument("--jobs", type=int, default=6)
     ap.add_argument("--chart")
     ap.add_argument("--doc")
@@ -219,10 +240,7 @@ def main(argv=None):
         for s, r in sorted(results[lv].items()):
             if r["seconds"] > MOST_SECONDS:
                 problems.append("level %d, seed %d: %.1f s, more than %.0f s" % (lv, s, r["seconds"], MOST_SECONDS))
-    for a, b in zip(rows, rows[1:]):
-        if b["peak"] < a["peak"] - NOISE:
-            problems.append("chapter %s feels less busy than %s (%.1f < %.1f planes at once)"
-                            % (b["name"], a["name"], b["peak"], a["peak"]))
+    problems += density_problems(rows)
     if args.chart:
         write_chart(rows, args.chart, args.title, not args.no_breathers)
     if args.doc:

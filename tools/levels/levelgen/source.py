@@ -132,7 +132,7 @@ class Source:
         return LevelPlan(
             number=level,
             seed=self.seed,
-            salt=int(ov.get("salt", 0)),
+            salt=int(ov.get("salt", self.data.get("salt", {}).get(str(level), 0))),
             plane_total=total,
             runways=runways,
             background=int(ov.get("background", ch["background"])),
