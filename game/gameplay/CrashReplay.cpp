@@ -129,6 +129,7 @@ void CrashReplay::setLive(bool visible) {
         hide(area_.crashBurst);
         // Nothing on the field can be pressed while it plays.
         hide(area_.pauseButton);
+        hide(area_.fastForwardButton);
         hide(area_.resultPopup.panel);
         hide(area_.resultPopup.shade);
         return;

@@ -22,7 +22,7 @@ constexpr int kZGround = 1, kZMarkers = 55;
 constexpr float kZoneBoxSide = 32;
 constexpr float kMarkerScale = 0.8f;
 /// The glow's size around the zone at rest, in zone sizes.
-constexpr float kRestingGlow = 1.7f;
+constexpr float kRestingGlow = 2.4f;
 /// The marker floats this far above its plane's centre, upright whatever the plane's heading.
 constexpr float kMarkerLift = 58;
 /// A marker stays this long after its meeting is no longer predicted, so it does not flicker at
@@ -68,7 +68,9 @@ void Play_aids::buildZones() {
         const Vec2 at{box.midX(), box.midY()};
         auto* glow = Sprite::create("Landing_Zone_Glow.png");
         glow->setPosition(at);
-        glow->setColor(area_->view().runwayColors[r]);
+        // The runway's colour lifted towards white: a light over the tarmac, not a stain on it.
+        const Color3B c = area_->view().runwayColors[r];
+        glow->setColor({uint8_t((c.r + 255) / 2), uint8_t((c.g + 255) / 2), uint8_t((c.b + 255) / 2)});
         glow->setOpacity(150);
         glow->setScale(box.size.width / kZoneBoxSide * kRestingGlow, box.size.height / kZoneBoxSide * kRestingGlow);
         ground_->addChild(glow, 0);
@@ -95,8 +97,8 @@ void Play_aids::updateZones(float dt) {
         const float bx = box.size.width / kZoneBoxSide, by = box.size.height / kZoneBoxSide;
         if (r == drawing) {
             // Breathing while a plane of its colour is being drawn: aim here.
-            glows_[r]->setScale(bx * (2.4f + 0.9f * beat), by * (2.4f + 0.9f * beat));
-            glows_[r]->setOpacity(uint8_t(std::lround(180 + 75 * beat)));
+            glows_[r]->setScale(bx * (3.0f + 1.2f * beat), by * (3.0f + 1.2f * beat));
+            glows_[r]->setOpacity(uint8_t(std::lround(190 + 65 * beat)));
         } else {
             glows_[r]->setScale(bx * kRestingGlow, by * kRestingGlow);
             glows_[r]->setOpacity(150);

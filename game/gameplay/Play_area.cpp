@@ -189,6 +189,7 @@ void Play_area::buildField(const play::LevelData& level) {
         pauseButton->setScale(rx, ry);
         pauseButton->setPosition(layout::topBarPoint(50, 1085));
         addChild(pauseButton, 0);
+        buildFastForwardButton();
     });
     setup.coinIcon = coinIcon->position();
     field_ = std::make_unique<field::Field>(setup);

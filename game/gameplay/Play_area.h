@@ -57,8 +57,10 @@ public:
     // ---- Fast-forward ----
     /// Whether the field runs at double speed.
     bool fastForwardOn() const { return fastForward_; }
-    /// Turns double speed on or off (the button shows which).
-    void setFastForward(bool on) { fastForward_ = on; }
+    /// Turns double speed on or off (the button shows which): two steps of the field a frame.
+    void setFastForward(bool on);
+    /// A touch began on the fast-forward button while no popup is open.
+    void onFastForwardButton();
 
     /// Steps the field one frame and shows it.
     void update(float dt) override;
@@ -71,6 +73,7 @@ private:
     bool validPlane(int n) const { return n >= 1 && n < kPlaneSlots; }
     void buildField(const play::LevelData& level);
     void extendFieldIntoBands();
+    void buildFastForwardButton();
     play::LevelStatus loadLevel(play::LevelData& out);
     /// Shows and sounds what the field did since it was last asked.
     void showEvents();
@@ -84,6 +87,7 @@ public:
     eng::KeyListener* keyListener = nullptr;
     eng::Layer* gameLayer = nullptr;
     eng::Sprite* pauseButton = nullptr;
+    eng::Sprite* fastForwardButton = nullptr;  ///< named "Fast_Forward"
     eng::Sprite* coinIcon = nullptr;
     eng::Label* levelLabel = nullptr;
     eng::Label* counterLabel = nullptr;

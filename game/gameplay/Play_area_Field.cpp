@@ -25,10 +25,17 @@ constexpr int kCrashBuzzMs = 120;
 Vec2 Play_area::fieldPoint(Vec2 world) const { return gameLayer->convertToNodeSpace(world); }
 
 void Play_area::update(float dt) {
-    field_->step(dt);
-    refresh();
-    // The last seconds kept for the crash's replay, as the pass left them.
-    if (field_->passRan()) crashReplay.record(dt);
+    // Fast-forward is two steps of the field in the frame, each a whole frame of its rules; what
+    // they did is shown and heard after each, so a crash or a win in the first ends it there.
+    const int steps = fastForward_ ? 2 : 1;
+    for (int k = 0; k < steps; ++k) {
+        if (k > 0 && !fastForward_) break;
+        field_->step(dt);
+        // The last seconds kept for the crash's replay, as the pass left them.
+        if (field_->passRan()) crashReplay.record(dt);
+        showEvents();
+    }
+    view_.sync(*field_);
 }
 
 void Play_area::refresh() {
@@ -96,6 +103,10 @@ void Play_area::onTouchesBegan(const std::vector<Touch*>& touches) {
     }
     if (pauseButton && pauseButton->boundingBox().containsPoint(scenePoint)) {
         onPauseButton();
+        return;
+    }
+    if (fastForwardButton && fastForwardButton->boundingBox().containsPoint(scenePoint)) {
+        onFastForwardButton();
         return;
     }
     field_->began(fieldPoint(world));

@@ -105,8 +105,30 @@ void Pilot::say(const char* fmt, ...) const {
 void Pilot::frame() {
     runner_.frame();
     ++frame_;
-    now_ = double(frame_) * kFrame;
+    // At double speed a frame is two frames of the field's time.
+    now_ += kFrame * (inPlay_ && area_->fastForwardOn() ? 2 : 1);
     if (recorder_) recorder_->frames(1);
+}
+
+void Pilot::paceForQuiet() {
+    eng::Sprite* button = area_->fastForwardButton;
+    if (!settings_.fastForward || !button || !stroke_.empty() || !button->isVisible()) return;
+    const field::Field& f = area_->field();
+    const eng::Rect screen{-45, -45, 730, 1226};  // the visible field, and a plane's half beyond
+    bool quiet = true;
+    const int last = std::min(f.spawnedCount(), std::min(area_->planeTotal(), Play_area::kPlaneSlots - 1));
+    for (int n = 1; n <= last && quiet; ++n) {
+        const field::Plane& p = f.plane(n);
+        if (p.body && p.state != field::PlaneState::Landed && screen.containsPoint(toWorld(p.body->position))) quiet = false;
+    }
+    if (quiet == area_->fastForwardOn()) return;
+    say("fast-forward %s", quiet ? "on" : "off");
+    const Vec2 w = Recorder::scriptPoint(button->parent()->convertToWorldSpace(button->position()));
+    if (recorder_) recorder_->down(w);
+    runner_.touchDown(w);
+    frame();
+    if (recorder_) recorder_->up(w);
+    runner_.touchUp(w);
 }
 
 void Pilot::idle(int frames) {
@@ -626,6 +648,7 @@ void Pilot::measureBusy(double dt, double& onScreenSum) {
 
 LevelOutcome Pilot::play(Play_area* area, int level) {
     area_ = area;
+    inPlay_ = true;
     planes_.clear();
     holdEnds_.clear();
     retryAt_.clear();
@@ -676,6 +699,8 @@ LevelOutcome Pilot::play(Play_area* area, int level) {
         }
         if (!stroke_.empty()) {
             continueStroke();
+        } else if (paceForQuiet(); area->resultPopup.open) {
+            break;  // the tap's frame ended the level
         } else if (--framesToPlan_ <= 0) {
             decide();
             framesToPlan_ = 3;
@@ -686,7 +711,8 @@ LevelOutcome Pilot::play(Play_area* area, int level) {
         ++framesPlayed;
     }
     outcome_.meanOnScreen = framesPlayed ? onScreenSum / double(framesPlayed) : 0;
-    outcome_.seconds = now_ - begin;
+    inPlay_ = false;
+    outcome_.seconds = now_ - begin;  // of the field's time
     outcome_.landed = area->landedCount();
     const bool completed = area->resultPopup.labels[0] && area->resultPopup.labels[0]->string() == "COMPLETED";
     outcome_.won = area->resultPopup.open && completed;

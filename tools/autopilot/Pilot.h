@@ -40,6 +40,9 @@ struct PilotSettings {
     double timeLimit = 400;    ///< virtual seconds before a level counts as not won
     bool verbose = false;      ///< each decision, and the planes once a second, on stderr
     bool everyFrame = false;   ///< with verbose: the planes every frame
+    /// Fast-forward through quiet stretches: on while no plane of the level is on the screen
+    /// and no line is being drawn, off as soon as one is, each by a tap on the button.
+    bool fastForward = false;
 };
 
 class Pilot {
@@ -79,6 +82,8 @@ private:
 
     // Touching and time.
     void frame();
+    /// Taps the fast-forward button when the field is quiet and it is off, or busy and it is on.
+    void paceForQuiet();
     void measureBusy(double dt, double& onScreenSum);
     void down(eng::Vec2 field);
     void move(eng::Vec2 field);
@@ -93,6 +98,7 @@ private:
     Separation sep_;
 
     Play_area* area_ = nullptr;
+    bool inPlay_ = false;  ///< area_ is the level being played (it may be gone between levels)
     int64_t frame_ = 0;
     double now_ = 0;
     int framesToPlan_ = 0;

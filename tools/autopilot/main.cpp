@@ -43,9 +43,11 @@ struct Args {
 const char* kUsage =
     "usage: vantaro_autopilot [--levels LIST] [--seed N] [--assets DIR] [--json] [--verbose|--trace]\n"
     "                         [--finger-step POINTS] [--time-limit SECONDS] [--epoch-ms MS]\n"
+    "                         [--fast-forward]\n"
     "                         [--record FILE.vts]\n"
     "  LIST: level numbers and ranges, e.g. 1-119 or 1,7,20-24 (default 1-119)\n"
-    "  --record writes the run of one level as a driver script that replays it\n";
+    "  --record writes the run of one level as a driver script that replays it\n"
+    "  --fast-forward turns double speed on through stretches with no plane on the screen\n";
 
 template <class T>
 bool number(const std::string& s, T& out) {
@@ -91,6 +93,7 @@ bool parseArgs(int argc, char** argv, Args& a, std::string& error) {
         if (opt == "--json") a.json = true;
         else if (opt == "--verbose") a.pilot.verbose = true;
         else if (opt == "--trace") a.pilot.verbose = a.pilot.everyFrame = true;
+        else if (opt == "--fast-forward") a.pilot.fastForward = true;
         else if (opt == "--levels") {
             if (!value(v) || !parseLevels(v, a.levels)) return error = "bad --levels '" + v + "'", false;
         } else if (opt == "--seed") {

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Records the scenarios of the field's aids: two planes steered head-on are marked in time
-(conflict_head_on), two planes steered side by side 150 apart never are (conflict_parallel), and
-the last crash replayed from the FAILED popup (crash_replay).
+(conflict_head_on), two planes steered side by side 150 apart never are (conflict_parallel),
+the last crash replayed from the FAILED popup (crash_replay), and fast-forward doubling the
+field's pace (fast_forward).
 
 Their coordinates follow from the fixture levels (tests/fixtures/levels) and seed 1. When a
 change shifts where the planes fly, record them again:
@@ -233,12 +234,70 @@ def record_crash_replay(build):
                              "the planes where play had them, then brings the popup back."])
 
 
+def record_fast_forward(build):
+    g = Game(build)
+    g.send("play 8")
+    g.note("Level 8 of the fixture file: its first plane flies in by itself (143 points a second).")
+    a = g.wait_until(lambda planes, t, c: next((p for p in planes if play.inside(p, 60)), None))
+
+    def place():
+        """The level's first plane, the one in the field."""
+        return g.send("find image=Use_Plane_1.png", record=False)[0]["nodes"][0]["pos"]
+    if dist(place(), a["pos"]) > 0.01:
+        raise SystemExit("the first plane is not the one in the field")
+
+    def second():
+        """A second of play: how far the plane flew."""
+        start = place()
+        g.send("frames 60", record=False)
+        end = place()
+        return dist(start, end), end
+
+    button = g.send("find name=Fast_Forward", record=False)[0]["nodes"][0]
+    bx, by = button["world"]
+    normal, end0 = second()
+    g.lines.append("frames 60")
+    g.note("A second at the normal pace: %.0f points." % normal)
+    g.check("find image=Use_Plane_1.png", "nodes[0].pos == [%s, %s]" % (fmt(end0[0]), fmt(end0[1])))
+    g.note("Fast-forward on: the button lights up, and a second of play covers twice the ground.")
+    g.send("tap %.1f %.1f" % (bx, by))
+    g.check("find name=Fast_Forward", "nodes[0].image == Fast_Forward_On.png")
+    g.check("audio", 'effects ~ "fast_forward_on.mp3"')
+    start = place()
+    g.check("find image=Use_Plane_1.png", "nodes[0].pos == [%s, %s]" % (fmt(start[0]), fmt(start[1])))
+    fast, end1 = second()
+    g.lines.append("frames 60")
+    g.note("%.0f points in the second." % fast)
+    g.check("find image=Use_Plane_1.png", "nodes[0].pos == [%s, %s]" % (fmt(end1[0]), fmt(end1[1])))
+    g.note("A second tap: back to the normal pace.")
+    g.send("tap %.1f %.1f" % (bx, by))
+    g.check("find name=Fast_Forward", "nodes[0].image == Fast_Forward.png")
+    start = place()
+    g.check("find image=Use_Plane_1.png", "nodes[0].pos == [%s, %s]" % (fmt(start[0]), fmt(start[1])))
+    back, end2 = second()
+    g.lines.append("frames 60")
+    g.note("%.0f points in the second." % back)
+    g.check("find image=Use_Plane_1.png", "nodes[0].pos == [%s, %s]" % (fmt(end2[0]), fmt(end2[1])))
+    if not (abs(fast - 2 * normal) < 0.02 * normal and abs(back - normal) < 0.02 * normal):
+        raise SystemExit("a second: %.1f, fast %.1f, back %.1f" % (normal, fast, back))
+    g.note("The pause popup turns it off too.")
+    g.send("tap %.1f %.1f" % (bx, by))
+    g.send("frames 1")
+    g.check("find name=Fast_Forward", "nodes[0].image == Fast_Forward_On.png")
+    pause = g.send("find image=PAUSE_BUTTON.png", record=False)[0]["nodes"][0]["world"]
+    g.send("tap %.1f %.1f" % tuple(pause))
+    g.send("frames 30")
+    g.check("find name=Fast_Forward", "nodes[0].image == Fast_Forward.png")
+    g.write("fast_forward", ["Fast-forward doubles the field's pace: a plane covers twice the ground a second;",
+                             "a second tap, or the pause popup, brings the normal pace back."])
+
+
 def fmt(v):
     return ("%.3f" % v).rstrip("0").rstrip(".")
 
 
 RECORDERS = {"conflict_head_on": record_conflict_head_on, "conflict_parallel": record_conflict_parallel,
-             "crash_replay": record_crash_replay}
+             "crash_replay": record_crash_replay, "fast_forward": record_fast_forward}
 
 
 def main(argv):
