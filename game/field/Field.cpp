@@ -20,6 +20,7 @@ Field::Field(const Setup& setup) : setup_(setup) {
     setup_.runwayCount = std::clamp(setup_.runwayCount, 1, kMaxRunways);
     for (int k = 1; k <= kMaxRunways; ++k)
         if (setup_.planeFrames[k].empty()) setup_.planeFrames[k] = {eng::Size{}};
+    if (setup_.screen.empty()) setup_.screen = {0, 0, 640 * setup_.rx, 1136 * setup_.ry};
     firstSchedule_ = [](int total, int, int) { return play::firstSpawnTimer(total); };
     nextSchedule_ = [](int total, int landed, int wave) { return play::spawnWaveStep(total, landed, wave); };
 

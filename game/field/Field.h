@@ -111,6 +111,8 @@ struct Setup {
     std::vector<eng::Size> planeFrames[kMaxRunways + 1];  ///< by kind
     eng::Size dot, coinFront, coinBack, cloud;
     eng::Vec2 coinIcon;  ///< where a picked coin flies
+    /// The visible screen in field space (empty: the design screen, 640 x 1136 scaled).
+    eng::Rect screen;
 };
 
 struct Event {

@@ -90,17 +90,20 @@ void Field::update() {
     const int last = std::min(setup_.planeTotal, kPlaneSlots - 1);
     const float rx = setup_.rx, ry = setup_.ry;
     const Rect field = play::fieldRect(rx, ry);
+    const Rect seenField = play::overlap(play::warningField(rx, ry), setup_.screen);
 
     // Positions and sizes do not change during the pass (planes move in their motions), so the
     // boxes are measured once per frame. A plane has entered the field once its box touches it;
-    // it warns and crashes only while its centre is inside, where the player sees it.
+    // it warns and crashes while its own footprint meets the field on the screen (a turned
+    // sprite's upright box reaches far beyond the plane itself).
     std::array<bool, kPlaneSlots> entered{}, inField{};
     std::array<Rect, kPlaneSlots> warnBox{}, crashBox{};
     for (int i = 1; i <= last; ++i) {
         const Body* b = planes_[i].body.get();
         if (!b) continue;
         entered[size_t(i)] = b->box().intersects(field);
-        inField[size_t(i)] = play::centreInField(b->position, field);
+        inField[size_t(i)] =
+            play::countsForWarnings(play::footprint(b->position, b->content(), b->scaleX, b->scaleY), seenField);
         warnBox[size_t(i)] = play::proximityRect(b->position, b->content(), play::kWarningFactor);
         crashBox[size_t(i)] = play::proximityRect(b->position, b->content(), play::kCrashFactor);
     }

@@ -97,8 +97,22 @@ int autoPathHeading(float rotation) {
 // must not warn or crash before the player can see or touch them.
 eng::Rect fieldRect(float rx, float ry) { return {100 * rx, 100 * ry, 540 * rx, 1000 * ry}; }
 
-bool centreInField(eng::Vec2 c, const eng::Rect& f) {
-    return c.x >= f.minX() && c.x <= f.maxX() && c.y >= f.minY() && c.y <= f.maxY();
+eng::Rect warningField(float rx, float ry) { return {100 * rx, 100 * ry, 570 * rx, 1000 * ry}; }
+
+eng::Rect overlap(const eng::Rect& a, const eng::Rect& b) {
+    const float x0 = std::max(a.minX(), b.minX()), x1 = std::min(a.maxX(), b.maxX());
+    const float y0 = std::max(a.minY(), b.minY()), y1 = std::min(a.maxY(), b.maxY());
+    if (x1 < x0 || y1 < y0) return {x0, y0, 0, 0};
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+eng::Rect footprint(eng::Vec2 p, eng::Size c, float sx, float sy) {
+    const float w = c.width * std::fabs(sx), h = c.height * std::fabs(sy);
+    return {p.x - w / 2, p.y - h / 2, w, h};
+}
+
+bool countsForWarnings(const eng::Rect& own, const eng::Rect& seen) {
+    return seen.size.width > 0 && seen.size.height > 0 && own.intersects(seen);
 }
 
 bool segmentTouchesRect(eng::Vec2 a, eng::Vec2 b, const eng::Rect& r) {

@@ -68,9 +68,15 @@ int autoPathHeading(float rotation);
 
 /// Rectangle a plane must touch to count as inside the field (game-layer space).
 eng::Rect fieldRect(float rx, float ry);
-/// A plane counts as in the field for warnings and crashes when its centre lies in the field
-/// rectangle (edges included): what the player can see of the field.
-bool centreInField(eng::Vec2 centre, const eng::Rect& field);
+/// The field in which planes warn and crash: origin (100 rx, 100 ry), size (570 rx, 1000 ry).
+eng::Rect warningField(float rx, float ry);
+/// The part of a inside b; empty (zero size) when they do not meet.
+eng::Rect overlap(const eng::Rect& a, const eng::Rect& b);
+/// A plane's own footprint: its picture, unturned and as scaled, around its position.
+eng::Rect footprint(eng::Vec2 position, eng::Size content, float scaleX, float scaleY);
+/// A plane counts for warnings and crashes when its footprint meets the warning field where it
+/// lies on the screen (`seenField`, edges included): wholly off the screen it never does.
+bool countsForWarnings(const eng::Rect& footprint, const eng::Rect& seenField);
 /// Whether the stretch from a to b touches the rectangle (edges included).
 bool segmentTouchesRect(eng::Vec2 a, eng::Vec2 b, const eng::Rect& r);
 /// Warning (factor 1.5) and crash (factor 0.7) boxes around a plane.

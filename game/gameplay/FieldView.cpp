@@ -1,7 +1,9 @@
 #include "gameplay/FieldView.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "app/Director.h"
 #include "base/TextNumber.h"
 #include "gameplay/RunwayNumber.h"
 #include "render/Texture.h"
@@ -152,6 +154,11 @@ field::Setup FieldView::build(Layer* gameLayer, const play::LevelData& level, co
     setup.coinFront = sizeOf("Coin_play.png");
     setup.coinBack = sizeOf("Coin_play_Back.png");
     setup.cloud = sizeOf("Cloud.png");
+    // The visible screen in the game layer's space: planes wholly off it never warn or crash.
+    const Size vs = Director::instance().visibleSize();
+    const Vec2 o = Director::instance().visibleOrigin();
+    const Vec2 lo = gameLayer->convertToNodeSpace(o), hi = gameLayer->convertToNodeSpace(o + Vec2{vs.width, vs.height});
+    setup.screen = {std::min(lo.x, hi.x), std::min(lo.y, hi.y), std::fabs(hi.x - lo.x), std::fabs(hi.y - lo.y)};
     return setup;
 }
 

@@ -723,7 +723,7 @@ LevelOutcome Pilot::play(Play_area* area, int level) {
         // field, both warning, crash boxes meeting).
         const int last = std::min(area->planeTotal(), Play_area::kPlaneSlots - 1);
         const field::Field& f = area->field();
-        const eng::Rect field = play::fieldRect(1, 1);
+        const eng::Rect field = play::overlap(play::warningField(1, 1), {0, 0, 640, 1136});
         char buf[160] = "crash";
         bool named = false;
         for (int i = 1; i <= last && !named; ++i)
@@ -733,7 +733,9 @@ LevelOutcome Pilot::play(Play_area* area, int level) {
                     continue;
                 if (!a.marker || !b.marker || !a.marker->visible || !b.marker->visible) continue;
                 const Vec2 pa = a.body->position, pb = b.body->position;
-                if (!play::centreInField(pa, field) || !play::centreInField(pb, field)) continue;
+                if (!play::countsForWarnings(play::footprint(pa, a.body->content(), a.body->scaleX, a.body->scaleY), field) ||
+                    !play::countsForWarnings(play::footprint(pb, b.body->content(), b.body->scaleX, b.body->scaleY), field))
+                    continue;
                 const eng::Rect ca = play::proximityRect(pa, a.body->content(), play::kCrashFactor);
                 const eng::Rect cb = play::proximityRect(pb, b.body->content(), play::kCrashFactor);
                 if (!ca.intersects(cb)) continue;

@@ -163,7 +163,7 @@ def record_landing(build):
 def record_waves(build):
     # Nothing steers the other planes, so a line can lead into a crash; then the recording is
     # made again, each time waiting a little longer before the first line.
-    for attempt in range(8):
+    for attempt in range(40):
         try:
             return record_waves_once(build, attempt)
         except SystemExit as e:
@@ -462,7 +462,8 @@ def steer_across(build, meet_x):
 
 
 def record_edge_pair(build):
-    g, ia, ib = steer_across(build, 670)
+    # Beyond x = 640 + 45 a plane's own footprint (90 wide) is wholly off the screen.
+    g, ia, ib = steer_across(build, 705)
     markers = len(g.send("find name=Warning", record=False)[0]["nodes"])
     best = None
     for f in range(1, 121):
@@ -475,14 +476,14 @@ def record_edge_pair(build):
         if f % 6 == 0:
             g.check("find name=Warning", *["nodes[%d].visible == false" % i for i in range(markers)])
     d, f, pa, pb = best
-    if d > 40 or min(pa[0], pb[0]) <= 640:
+    if d > 40 or min(pa[0], pb[0]) <= 685:
         raise SystemExit("edge pair: the planes met at %s and %s" % (pa, pb))
     # Run it again to the closest frame, to show the two there.
-    g.lines.append("# Both centres beyond the right edge, crash boxes overlapping: no warning, no crash.")
+    g.lines.append("# Both wholly beyond the right edge, crash boxes overlapping: no warning, no crash.")
     g.check("find type=Label text=FAILED", "nodes.# == 0")
     g.check("log", "log !~ View_Complate")
     g.write("edge_pair", [
-        "Two planes whose courses cross just beyond the right edge of the screen, centres outside it",
+        "Two planes whose courses cross just beyond the right edge of the screen, wholly outside it",
         "(their turned sprites' boxes still reaching in), neither warn nor crash. They met %.0f apart" % d,
         "at (%.0f, %.0f) and (%.0f, %.0f). edge_pair_on_screen.vts steers the same pair into each" % (pa[0], pa[1], pb[0], pb[1]),
         "other inside the screen: they warn and crash."])
