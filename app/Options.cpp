@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "headless/VirtualClock.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -38,8 +40,11 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             return true;
         };
         std::string v;
-        if (a == "--headless") o.headless = true;
+        if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--version") o.version = true;
+        else if (a == "--headless") o.headless = true;
         else if (a == "--verbose") o.verbose = true;
+        else if (a == "--test-ads") o.testAds = true;
         else if (a == "--show-fps") o.showFps = true;
         else if (a == "--data-dir") { if (!value(v) || v.empty()) return fail("--data-dir needs a folder"); o.dataDir = v; }
         else if (a == "--screen") {
@@ -51,7 +56,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             o.seed = s;
         } else if (a == "--epoch-ms") {
             int64_t ms = 0;
-            if (!value(v) || !parseNumber(v, ms) || ms < 0) return fail("--epoch-ms needs milliseconds since the epoch");
+            if (!value(v) || !parseNumber(v, ms) || ms < 0 || ms > eng::VirtualClock::kMaxWallMs)
+                return fail("--epoch-ms needs milliseconds since the epoch, 0 to " + std::to_string(eng::VirtualClock::kMaxWallMs) + " (the year 9999)");
             o.epochMs = ms;
         } else if (a == "--assets") { if (!value(v) || v.empty()) return fail("--assets needs a folder"); o.assets = v; }
         else if (a == "--ad-config-url") { if (!value(v)) return fail("--ad-config-url needs a URL"); o.adConfigUrl = v; }
@@ -62,8 +68,24 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
 }
 
 std::string usageText() {
-    return "usage: vantaro [--headless] [--data-dir DIR] [--screen WxH] [--seed N] [--epoch-ms MS]\n"
-           "               [--assets DIR] [--ad-config-url URL] [--script FILE|-] [--verbose] [--show-fps]\n";
+    return "usage: vantaro [OPTION...]\n"
+           "The game in a window; with --headless, the game driven by a script (docs/driver.md).\n"
+           "\n"
+           "  --help              print these options and exit\n"
+           "  --version           print the version and the build's commit and exit\n"
+           "  --headless          no window: run the script driver on a virtual clock\n"
+           "  --script FILE|-     headless: the script to run (- reads standard input)\n"
+           "  --data-dir DIR      saved progress and pictures (default ~/.local/share/vantaro)\n"
+           "  --assets DIR        the game's art, sounds and levels (default: found beside the program)\n"
+           "  --screen WxH        the window's size, or headless the device's pixels (1080x1920)\n"
+           "  --seed N            seed of the random draws (default: from the clock)\n"
+           "  --epoch-ms MS       headless: the wall clock at start, ms since 1970 (default: now)\n"
+           "  --ad-config-url URL the ad-configuration server (default: none)\n"
+           "  --test-ads          the window shows every stand-in advert, full-screen ones too\n"
+           "  --show-fps          the window's frame figures from the start (F3 toggles them)\n"
+           "  --verbose           every log line on the terminal (default: warnings only)\n"
+           "\n"
+           "In the window: Esc pauses a level, Backspace goes back, F11 or Alt+Enter toggles full screen.\n";
 }
 
 std::string defaultDataDir() {

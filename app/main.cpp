@@ -1,10 +1,15 @@
 // vantaro: the game in a window, or headless under the script driver (--headless).
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 
 #include "Options.h"
+#include "Version.h"
+#include "World.h"
 #include "app/Director.h"
 #include "base/Log.h"
 #include "base/Random.h"
@@ -17,6 +22,10 @@
 #include "storage/PreferenceStore.h"
 #include "sdl/DesktopRunner.h"
 #include "sdl/Offscreen.h"
+
+// The window's icon, drawn by the build (dist/desktop_icons.py).
+extern const unsigned char kWindowIcon[];
+extern const size_t kWindowIconSize;
 
 namespace {
 
@@ -31,7 +40,7 @@ bool claimDataFolder(const std::string& data, bool window) {
     switch (dataFolderLock.claim(data, &error)) {
         case eng::FolderLock::Result::Claimed: return true;
         case eng::FolderLock::Result::Unavailable:
-            ENG_LOG("data folder: %s; running without protection against a second instance", error.c_str());
+            ENG_WARN("data folder: %s; running without protection against a second instance", error.c_str());
             return true;
         case eng::FolderLock::Result::HeldElsewhere: break;
     }
@@ -60,7 +69,7 @@ bool startServices(const Options& o, const std::string& argv0) {
     return true;
 }
 
-int runHeadless(const Options& o, AppDelegate& app) {
+int runHeadless(const Options& o, AppDelegate& app, std::istream* script) {
     int64_t epoch = o.epochMs ? *o.epochMs
                               : std::chrono::duration_cast<std::chrono::milliseconds>(
                                     std::chrono::system_clock::now().time_since_epoch()).count();
@@ -76,19 +85,38 @@ int runHeadless(const Options& o, AppDelegate& app) {
         return 1;
     }
     Driver driver(app, runner, std::cout, std::cerr);
-    if (!o.script) driver.runForever();
-    if (*o.script == "-") return driver.runStream(std::cin);
-    std::ifstream file(*o.script);
-    if (!file) {
-        std::cerr << "vantaro: cannot read script '" << *o.script << "'\n";
-        return 1;
+    if (!script) driver.runForever();
+    // A file is a test: it stops at its first failure. Standard input is a session another
+    // program holds: a failed line is told and the session goes on.
+    const bool interactive = script == &std::cin;
+    return driver.runStream(*script, interactive ? Driver::OnFailure::GoOn : Driver::OnFailure::Stop);
+}
+
+// The script named by --script, opened before the game launches so a wrong name costs nothing;
+// null with *error set when it is no readable file.
+std::unique_ptr<std::istream> openScript(const std::string& path, std::string* error) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        *error = "--script '" + path + "' is a folder, not a script";
+        return nullptr;
     }
-    return driver.runStream(file);
+    auto file = std::make_unique<std::ifstream>(path);
+    if (!*file) {
+        *error = "cannot read the script '" + path + "': " + std::strerror(errno);
+        return nullptr;
+    }
+    return file;
 }
 
 int runWindow(const Options& o, AppDelegate& app) {
+    // A player sees the adverts they ask for (rewarded ones); the stand-in networks have no
+    // full-screen advert to put in their way unless a tester asks for every one.
+    if (!o.testAds) kits::World::instance().fillsInterstitials = false;
     eng::DesktopOptions desktop;
     desktop.showFps = o.showFps;
+    desktop.appId = "com.lumetra.vantaro";
+    desktop.iconPng = kWindowIcon;
+    desktop.iconPngSize = kWindowIconSize;
     if (o.screenGiven) {
         desktop.width = o.screenWidth;
         desktop.height = o.screenHeight;
@@ -103,14 +131,39 @@ int main(int argc, char** argv) {
     std::string error;
     auto options = parseOptions(args, &error);
     if (!options) {
-        std::cerr << "vantaro: " << error << '\n' << usageText();
+        std::cerr << "vantaro: " << error << "\n(vantaro --help lists the options)\n";
         return 2;
     }
+    if (options->help) {
+        std::cout << usageText();
+        return 0;
+    }
+    if (options->version) {
+        std::cout << versionText() << '\n';
+        return 0;
+    }
+    std::unique_ptr<std::istream> scriptFile;
+    std::istream* script = nullptr;
+    if (options->headless && options->script) {
+        if (*options->script == "-") {
+            script = &std::cin;
+        } else {
+            scriptFile = openScript(*options->script, &error);
+            if (!scriptFile) {
+                std::cerr << "vantaro: " << error << '\n';
+                return 2;
+            }
+            script = scriptFile.get();
+        }
+    }
     // Headless, stdout carries only the driver's JSON lines and stderr stays quiet unless asked.
+    // A player's terminal shows what went wrong; --verbose every line. The log keeps them all.
     eng::Log::setEcho(!options->headless || options->verbose);
+    eng::Log::setEchoLevel(options->verbose ? eng::LogLevel::Debug : eng::LogLevel::Warning);
+    ENG_LOG("%s", versionText().c_str());
     if (!startServices(*options, argc > 0 ? argv[0] : "vantaro")) return 1;
     AppDelegate app;
-    int status = options->headless ? runHeadless(*options, app) : runWindow(*options, app);
+    int status = options->headless ? runHeadless(*options, app, script) : runWindow(*options, app);
     // The last commits reach the disk before the process ends; a disk that hangs only holds it
     // so long (and says so).
     eng::PreferenceStore::instance().waitDurable(kQuitDiskWaitMs);

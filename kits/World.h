@@ -20,6 +20,12 @@ public:
     /// placement "*" sets every placement of the network; network "*" every network.
     void setFill(const std::string& network, const std::string& placement, bool fill);
 
+    /// Whether the networks fill the full-screen adverts the game shows unasked (interstitials).
+    /// Off for players in the window and the page, whose stand-ins report no fill (`--test-ads`
+    /// and `?test-ads` keep them on); the headless driver keeps them on. Banners and the
+    /// rewarded adverts a player asks for are filled either way.
+    bool fillsInterstitials = true;
+
     AdResult adResult = AdResult::Earn;
     /// Seconds a shown advert stays on screen (virtual time headless).
     float advertSeconds = 5.0f;

@@ -5,7 +5,7 @@ cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
 jobs=$(nproc 2>/dev/null || echo 2)
 # Warnings are errors in all three builds (the browser build inherits it through web.build).
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTARO_WERROR=ON
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTARO_WERROR=ON -DVANTARO_TESTS=ON
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs" --timeout 600 -LE '^browser$'
 

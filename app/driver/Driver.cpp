@@ -51,6 +51,10 @@ bool point(const std::vector<eng::ScriptWord>& w, size_t at, eng::Vec2& p) {
     return at + 1 < w.size() && number(w[at].text, p.x) && number(w[at + 1].text, p.y);
 }
 
+// Longer runs are a typo, not a test: a year of virtual time, whose frames count exactly.
+constexpr double kMaxWaitSeconds = 365.0 * 24 * 3600;
+constexpr int64_t kMaxFrames = int64_t(kMaxWaitSeconds) * eng::VirtualClock::kFramesPerSecond;
+
 const std::vector<std::string> kNetworks = {"ADMOB", "UNITY", "APPLOVIN", "STARTAPP", "*"};
 
 }  // namespace
@@ -78,7 +82,13 @@ std::optional<int> Driver::runLine(std::string_view line, int lineNumber) {
     else if (parsed.empty()) return std::nullopt;
     else {
         lineText_ = std::string(line);
-        r = dispatch(parsed.words);
+        // A command that throws (outside text no JSON can hold, a library's complaint) is a
+        // failed line with its reason, never the end of the program.
+        try {
+            r = dispatch(parsed.words);
+        } catch (const std::exception& e) {
+            r = failed(std::string("the command failed: ") + e.what());
+        }
     }
     if (r.exit < 0) return std::nullopt;
     if (r.exit != 0 || !r.message.empty()) {
@@ -88,14 +98,23 @@ std::optional<int> Driver::runLine(std::string_view line, int lineNumber) {
     return r.exit;
 }
 
-int Driver::runStream(std::istream& in) {
+int Driver::runStream(std::istream& in, OnFailure onFailure) {
     std::string line;
     int number = 0;
+    int firstFailure = 0;
     while (std::getline(in, line)) {
         ++number;
-        if (auto status = runLine(line, number)) return *status;
+        auto status = runLine(line, number);
+        if (!status) continue;
+        if (*status == 0) return firstFailure;  // quit
+        if (onFailure == OnFailure::Stop) return *status;
+        if (firstFailure == 0) firstFailure = *status;
     }
-    return 0;
+    if (in.bad()) {
+        err_ << "line " << number + 1 << ": the script could not be read further\n";
+        return 1;
+    }
+    return firstFailure;
 }
 
 void Driver::runForever() {
@@ -114,23 +133,27 @@ Driver::Result Driver::dispatch(const Words& w) {
 
     if (cmd == "wait") {
         double s = 0;
-        if (n != 1 || !number(w[1].text, s) || s < 0) return bad("wait needs seconds >= 0");
+        if (n != 1 || !number(w[1].text, s) || s < 0 || s > kMaxWaitSeconds)
+            return bad("wait needs seconds from 0 to " + std::to_string(int64_t(kMaxWaitSeconds)) + " (a year)");
         runner_.frames(std::llround(s * eng::VirtualClock::kFramesPerSecond));
         return ok();
     }
     if (cmd == "frames") {
         int64_t f = 0;
-        if (n != 1 || !number(w[1].text, f) || f < 0) return bad("frames needs a count >= 0");
+        if (n != 1 || !number(w[1].text, f) || f < 0 || f > kMaxFrames)
+            return bad("frames needs a count from 0 to " + std::to_string(kMaxFrames) + " (a year)");
         runner_.frames(f);
         return ok();
     }
     if (cmd == "clock") {
         int64_t ms = 0;
-        if (n != 1 || !number(w[1].text, ms)) return bad("clock needs milliseconds since the epoch");
+        if (n != 1 || !number(w[1].text, ms) || ms < 0 || ms > eng::VirtualClock::kMaxWallMs)
+            return bad("clock needs milliseconds since the epoch, 0 to " + std::to_string(eng::VirtualClock::kMaxWallMs) +
+                       " (the year 9999)");
         runner_.clock().setWallMs(ms);
         return ok();
     }
-    if (cmd == "down" || cmd == "move" || cmd == "up" || cmd == "tap" || cmd == "drag" || cmd == "back" ||
+    if (cmd == "down" || cmd == "move" || cmd == "up" || cmd == "tap" || cmd == "drag" || cmd == "back" || cmd == "key" ||
         cmd == "background" || cmd == "foreground")
         return input(w);
     if (cmd == "play" || cmd == "goto" || cmd == "set") return shortcut(w);
@@ -177,6 +200,12 @@ Driver::Result Driver::input(const Words& w) {
         }
         runner_.frame();
         runner_.touchUp(b);
+        return ok();
+    }
+    if (cmd == "key") {
+        auto key = n == 1 ? eng::desktopKeyNamed(w[1].text) : std::nullopt;
+        if (!key) return bad("key needs a key name: " + eng::desktopKeyNames());
+        runner_.desktopKey(*key);
         return ok();
     }
     if (n != 0) return bad(cmd + " takes no arguments");
@@ -271,7 +300,7 @@ Driver::Result Driver::inspect(const Words& w) {
         // Commits handed to the disk and those on it; the frames wait for the rest.
         auto& store = eng::PreferenceStore::instance();
         print({{"store",
-                {{"commits", store.commitsSubmitted()}, {"durable", store.commitsWritten()}, {"memoryOnly", store.memoryOnly()}}}});
+                {{"commits", store.commitsSubmitted()}, {"durable", store.commitsDurable()}, {"memoryOnly", store.memoryOnly()}}}});
     } else if (cmd == "log") {
         print({{"log", eng::Log::takeLines()}});
     } else if (cmd == "stats") {

@@ -20,8 +20,12 @@ public:
 
     /// Runs one line; returns the exit status when the run must end (quit, an error).
     std::optional<int> runLine(std::string_view line, int lineNumber);
-    /// Runs every line of a stream (each as it arrives); 0 at its end.
-    int runStream(std::istream& in);
+    /// What a failed line does to the rest of a stream: a script file stops there; a session on
+    /// standard input goes on, and its end reports the first failure.
+    enum class OnFailure { Stop, GoOn };
+    /// Runs every line of a stream (each as it arrives). 0 at its end when every line succeeded;
+    /// else the status of the first failure (2 bad arguments, 1 any other), also after `quit`.
+    int runStream(std::istream& in, OnFailure onFailure = OnFailure::Stop);
     /// No script: the game runs in real time until the process is ended.
     [[noreturn]] void runForever();
 

@@ -93,7 +93,11 @@ bool same(const json& a, const json& b) {
     return a == b;
 }
 
-std::string text(const json& v) { return v.is_string() ? v.get<std::string>() : v.dump(); }
+// Outside text (a label, a log line, a word of the script) need not be UTF-8; shown in a
+// message it gets replacement characters rather than stopping the driver.
+std::string shown(const json& v) { return v.dump(-1, ' ', false, json::error_handler_t::replace); }
+
+std::string text(const json& v) { return v.is_string() ? v.get<std::string>() : shown(v); }
 
 bool contains(const json& actual, const json& expected) {
     if (actual.is_string()) return actual.get<std::string>().find(text(expected)) != std::string::npos;
@@ -145,7 +149,7 @@ ExpectOutcome evaluateExpect(const json& doc, const std::string& path, const std
             int c = actual->get<std::string>().compare(expected.get<std::string>());
             order = c < 0 ? -1 : (c > 0 ? 1 : 0);
         } else {
-            return {ExpectOutcome::Fail, path + " is " + actual->dump() + ", which does not order against " + expected.dump()};
+            return {ExpectOutcome::Fail, path + " is " + shown(*actual) + ", which does not order against " + shown(expected)};
         }
         if (op == "<") pass = order < 0;
         else if (op == "<=") pass = order <= 0;
@@ -153,5 +157,5 @@ ExpectOutcome evaluateExpect(const json& doc, const std::string& path, const std
         else pass = order >= 0;
     }
     if (pass) return {};
-    return {ExpectOutcome::Fail, path + " is " + actual->dump()};
+    return {ExpectOutcome::Fail, path + " is " + shown(*actual)};
 }

@@ -8,6 +8,7 @@
 #include "WebPage.h"
 #include "WebRunner.h"
 #include "WebStorage.h"
+#include "World.h"
 #include "base/Log.h"
 #include "base/Random.h"
 #include "launch/AppDelegate.h"
@@ -32,6 +33,8 @@ int main() {
     files.setDataDir(kDataDir);
     eng::webstorage::openPreferences(eng::PreferenceStore::instance(), std::string(kDataDir) + "/preferences.json",
                                      kPreferencesKey);
+    // A player sees the adverts they ask for; `?test-ads` in the address shows every stand-in.
+    if (!eng::webpage::addressHas("test-ads")) kits::World::instance().fillsInterstitials = false;
     // Lives as long as the page: the browser calls into the game after main() returns.
     static AppDelegate app;
     eng::webpage::setCommandHandler(webcommands::run);

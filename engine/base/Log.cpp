@@ -19,6 +19,7 @@ struct LogState {
     std::deque<std::string> lines;
     size_t dropped = 0;
     bool echo = true;
+    LogLevel echoFrom = LogLevel::Debug;
     Log::EchoSink sink = nullptr;
 };
 
@@ -122,9 +123,10 @@ void Log::line(const std::string& text, LogLevel level) {
     }
     LogState& s = state();
     std::lock_guard<std::mutex> lock(s.mutex);
-    if (s.echo && s.sink) {
+    const bool echo = s.echo && level >= s.echoFrom;
+    if (echo && s.sink) {
         s.sink(level, clean);
-    } else if (s.echo) {
+    } else if (echo) {
         std::fprintf(stderr, "%s\n", clean.c_str());
         std::fflush(stderr);
     }
@@ -159,6 +161,12 @@ void Log::setEcho(bool echo) {
     LogState& s = state();
     std::lock_guard<std::mutex> lock(s.mutex);
     s.echo = echo;
+}
+
+void Log::setEchoLevel(LogLevel lowest) {
+    LogState& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.echoFrom = lowest;
 }
 
 }  // namespace eng

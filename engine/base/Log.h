@@ -7,9 +7,9 @@ namespace eng {
 
 enum class LogLevel { Debug, Info, Warning };
 
-/// The engine log: printf-style lines, written to stderr (unless quiet) and kept for the driver.
-/// A line has a level: most tell what happened (info); warnings tell of something wrong that
-/// the game works around. The driver's `log` reads the lines alike.
+/// The engine log: printf-style lines, echoed to stderr from a chosen level up and all kept for
+/// the driver. A line has a level: most tell what happened (info); warnings tell of something
+/// wrong that the game works around or cannot. The driver's `log` reads every line alike.
 class Log {
 public:
     static void print(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
@@ -22,6 +22,9 @@ public:
     static std::vector<std::string> takeLines();
     /// Headless runs keep stderr clean unless asked.
     static void setEcho(bool echo);
+    /// The lowest level echoed (a player's terminal shows warnings only; --verbose everything).
+    /// Every line is kept for `takeLines` whatever this says.
+    static void setEchoLevel(LogLevel lowest);
 
     /// Outside text for a log line: control characters escaped (\n, \t, \x1b, ...) and, beyond
     /// max bytes, cut with its length: "abc... (5000 bytes)". Every line goes through the escaping

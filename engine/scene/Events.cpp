@@ -120,8 +120,9 @@ void EventDispatcher::dispatchKey(KeyCode key, bool pressed) {
     for (EventListener* base : ordered(ListenerKind::Keyboard)) {
         auto* l = static_cast<KeyListener*>(base);
         if (l->removed_ || !l->enabled_) continue;
-        if (pressed && l->onPressed) l->onPressed(key);
-        if (!pressed && l->onReleased) l->onReleased(key);
+        const KeyCode heard = key == KeyCode::Escape && !l->hearsEscape ? KeyCode::Back : key;
+        if (pressed && l->onPressed) l->onPressed(heard);
+        if (!pressed && l->onReleased) l->onReleased(heard);
         if (l->swallow) break;
     }
     --dispatching_;

@@ -24,7 +24,9 @@ public:
     Vec2 location_, previous_, start_;
 };
 
-enum class KeyCode { Unknown, Back, Enter, Space, Left, Right, Up, Down, Menu };
+/// Keys the game hears. Escape is a desktop keyboard's: a listener hears it as Back unless it
+/// asks for Escape by name (`KeyListener::hearsEscape`), so every screen's Back works with it.
+enum class KeyCode { Unknown, Back, Enter, Space, Left, Right, Up, Down, Menu, Escape };
 
 enum class ListenerKind { TouchAllAtOnce, TouchOneByOne, Keyboard };
 
@@ -74,6 +76,8 @@ public:
     /// Keys stop here: listeners of nodes drawn below hear none (a view that covers the game, as
     /// another app's window does on a phone).
     bool swallow = false;
+    /// Escape comes as Escape, not as Back (a level pauses on Escape and leaves on Back).
+    bool hearsEscape = false;
 };
 
 enum class TouchPhase { Began, Moved, Ended, Cancelled };

@@ -84,9 +84,11 @@ public:
     /// Waits (at most timeoutMs) until every flush so far is on disk; false on a timeout or a
     /// failed write. Going to the background, quitting and the headless driver's frames call it.
     bool waitDurable(int timeoutMs);
-    /// Flushes handed to the disk so far, and of those the ones already written.
+    /// Flushes handed to the disk so far, and of those the ones done with (written or failed).
     uint64_t commitsSubmitted() const { return writer_.submitted(); }
     uint64_t commitsWritten() const { return writer_.written(); }
+    /// Commits on disk (a failed write is not, until a later commit is written).
+    uint64_t commitsDurable() const { return writer_.durable(); }
 
     /// Runs after every write of the file, with the text written (the browser build keeps a copy
     /// in the page's storage); with the background writer, on its thread. None by default.

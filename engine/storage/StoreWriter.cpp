@@ -124,6 +124,7 @@ void StoreWriter::run() {
         lock.lock();
         failed_ = !ok;
         written_ = job.generation;
+        if (ok) durable_ = job.generation;
         done_.notify_all();
     }
 }
@@ -134,6 +135,7 @@ bool StoreWriter::submit(const std::string& path, std::string text) {
         std::lock_guard<std::mutex> lock(mutex_);
         failed_ = !ok;
         written_ = ++submitted_;
+        if (ok) durable_ = written_;
         return ok;
     }
     {
@@ -158,6 +160,11 @@ bool StoreWriter::lastFailed() const {
 uint64_t StoreWriter::written() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return written_;
+}
+
+uint64_t StoreWriter::durable() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return durable_;
 }
 
 uint64_t StoreWriter::submitted() const {

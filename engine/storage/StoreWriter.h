@@ -38,10 +38,13 @@ public:
     bool waitIdle(int timeoutMs);
     /// The last write failed (the next submit should carry the same changes again).
     bool lastFailed() const;
-    /// Texts written to disk so far (coalesced ones count as written with the one that replaced
+    /// Texts done with so far, written or failed (coalesced ones count with the one that replaced
     /// them); texts handed over so far.
     uint64_t written() const;
     uint64_t submitted() const;
+    /// Texts on disk: those up to the last one written successfully (each holds every earlier
+    /// change). A failed write does not count, until a later one succeeds.
+    uint64_t durable() const;
 
     /// Runs after each successful write with the text written, in the thread that wrote it.
     void setListener(std::function<void(const std::string&)> listener);
@@ -66,7 +69,7 @@ private:
     std::condition_variable wake_, done_;
     std::optional<Job> pending_;
     bool stop_ = false, failed_ = false;
-    uint64_t submitted_ = 0, written_ = 0;
+    uint64_t submitted_ = 0, written_ = 0, durable_ = 0;
     std::string lastError_;  // touched only by the writing thread
     std::function<void(const std::string&)> listener_;
     std::thread thread_;

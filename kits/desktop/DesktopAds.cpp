@@ -17,6 +17,12 @@ const char* kAdMob = "ADMOB";
 const char* kUnity = "UNITY";
 const char* kBannerPlacement = "home";
 
+// A placement that is neither the banner nor a rewarded one is an interstitial.
+bool fills(const char* network, const std::string& placement) {
+    if (!world().canServe(network, placement)) return false;
+    return placement == kBannerPlacement || isRewardedPlacement(placement) || world().fillsInterstitials;
+}
+
 class DesktopAdMob : public AdMob {
 public:
     void init() override { TestAdvert::prepare(); }
@@ -25,7 +31,7 @@ public:
     void load(const std::string& placement) override {
         world().recordCall("admob.load " + placement);
         requested_.insert(placement);
-        bool fill = world().canServe(kAdMob, placement);
+        bool fill = fills(kAdMob, placement);
         Overlay::later(life_.guard([this, placement, fill] {
             if (!listener_) return;
             if (fill) listener_->onAdMobAdReceived(placement);
@@ -34,7 +40,7 @@ public:
     }
 
     bool isAvailable(const std::string& placement) override {
-        if (!requested_.count(placement) || !world().canServe(kAdMob, placement)) return false;
+        if (!requested_.count(placement) || !fills(kAdMob, placement)) return false;
         return placement == kBannerPlacement || !TestAdvert::showing();
     }
 
@@ -82,7 +88,7 @@ public:
     void setListener(UnityAdsListener* listener) override { listener_ = listener; }
 
     bool isReady(const std::string& placement) override {
-        return world().canServe(kUnity, placement) && !TestAdvert::showing();
+        return fills(kUnity, placement) && !TestAdvert::showing();
     }
 
     void show(const std::string& placement) override {

@@ -83,7 +83,7 @@ private:
 
     bool fullAd(const std::string& network) {
         startSdks();
-        if (!world().canServe(network, "interstitial")) return false;
+        if (!world().fillsInterstitials || !world().canServe(network, "interstitial")) return false;
         return TestAdvert::show(network, "interstitial", false, nullptr);
     }
 

@@ -44,6 +44,17 @@ void HeadlessRunner::touchUp(Vec2 world, int finger) {
 
 void HeadlessRunner::key(KeyCode k, bool pressed) { Director::instance().keyEvent(k, pressed); }
 
+void HeadlessRunner::desktopKey(DesktopKey k) {
+    const DesktopKeyAction action = desktopKeyAction(k);
+    if (action.toggleFullscreen) {
+        fullscreen_ = !fullscreen_;
+        logFullscreen(fullscreen_);
+        return;
+    }
+    key(action.key, true);
+    key(action.key, false);
+}
+
 bool HeadlessRunner::screenshot(const std::string& path) { return Director::instance().renderToPng(path); }
 
 }  // namespace eng

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "scene/DesktopKeys.h"
 #include "scene/Events.h"
 #include "base/Geometry.h"
 #include "headless/VirtualClock.h"
@@ -29,12 +30,17 @@ public:
     void touchMove(Vec2 world, int finger = 0);
     void touchUp(Vec2 world, int finger = 0);
     void key(KeyCode key, bool pressed);
+    /// A desktop key pressed and released as the window delivers it. Full screen (F11,
+    /// Alt+Enter) has no window here: it is a flag, logged as the window logs it.
+    void desktopKey(DesktopKey key);
+    bool fullscreen() const { return fullscreen_; }
 
     /// Renders the current frame offscreen to a PNG.
     bool screenshot(const std::string& path);
 
 private:
     VirtualClock clock_;
+    bool fullscreen_ = false;
 };
 
 }  // namespace eng

@@ -8,6 +8,9 @@ namespace eng {
 class VirtualClock {
 public:
     static constexpr int kFramesPerSecond = 60;
+    /// The latest wall clock a run may set: the last millisecond of the year 9999. Far enough for
+    /// any countdown a test sets, and far from where adding a run's frames would overflow.
+    static constexpr int64_t kMaxWallMs = 253402300799999;
 
     explicit VirtualClock(int64_t epochMs = 0) : epochMs_(epochMs) {}
 

@@ -8,7 +8,7 @@ namespace eng {
 
 KeyCode keyFromSdl(int32_t key) {
     switch (key) {
-        case SDLK_ESCAPE:
+        case SDLK_ESCAPE: return KeyCode::Escape;
         case SDLK_BACKSPACE:
         case SDLK_AC_BACK: return KeyCode::Back;
         case SDLK_RETURN:
@@ -21,6 +21,42 @@ KeyCode keyFromSdl(int32_t key) {
         case SDLK_MENU: return KeyCode::Menu;
         default: return KeyCode::Unknown;
     }
+}
+
+std::optional<DesktopKey> desktopKeyFromSdl(int32_t key, uint16_t modifiers) {
+    switch (key) {
+        case SDLK_ESCAPE: return DesktopKey::Escape;
+        case SDLK_BACKSPACE: return DesktopKey::Backspace;
+        case SDLK_F11: return DesktopKey::F11;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            if (modifiers & KMOD_ALT) return DesktopKey::AltEnter;
+            return std::nullopt;
+        default: return std::nullopt;
+    }
+}
+
+void DesktopInput::keyEvent(const SDL_Event& e) {
+    const bool down = e.type == SDL_KEYDOWN;
+    const int32_t sym = e.key.keysym.sym;
+    if (!down && sym == windowKeyDown_) {
+        windowKeyDown_ = 0;
+        return;
+    }
+    if (e.key.repeat) return;
+    KeyCode k = keyFromSdl(sym);
+    if (auto desktop = desktopKeyFromSdl(sym, e.key.keysym.mod)) {
+        const DesktopKeyAction action = desktopKeyAction(*desktop);
+        if (action.toggleFullscreen) {
+            if (down) {
+                windowKeyDown_ = sym;
+                if (toggleFullscreen_) toggleFullscreen_();
+            }
+            return;
+        }
+        k = action.key;
+    }
+    if (k != KeyCode::Unknown) Director::instance().keyEvent(k, down);
 }
 
 void DesktopInput::setGeometry(int windowW, int windowH, int outputW, int outputH, const Letterbox& box) {
@@ -106,12 +142,7 @@ bool DesktopInput::handle(const SDL_Event& e) {
             break;
         }
         case SDL_KEYDOWN:
-        case SDL_KEYUP: {
-            if (e.key.repeat) break;
-            KeyCode k = keyFromSdl(e.key.keysym.sym);
-            if (k != KeyCode::Unknown) d.keyEvent(k, e.type == SDL_KEYDOWN);
-            break;
-        }
+        case SDL_KEYUP: keyEvent(e); break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_FOCUS_LOST:

@@ -1,17 +1,24 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <optional>
 
 #include "SdlRenderDevice.h"
 #include "app/Application.h"
+#include "scene/DesktopKeys.h"
 #include "scene/Events.h"
 
 union SDL_Event;
 
 namespace eng {
 
-/// The game's key for an SDL key code: Escape, Backspace and the Android Back key are all Back.
+/// The game's key for an SDL key code: Escape is Escape (a screen without its own use hears it
+/// as Back); Backspace and the Android Back key are Back.
 KeyCode keyFromSdl(int32_t sdlKey);
+/// The desktop keys with a meaning of their own (Escape, Backspace, F11, Alt+Enter), as the
+/// driver's `key` names them; none for other keys.
+std::optional<DesktopKey> desktopKeyFromSdl(int32_t sdlKey, uint16_t modifiers);
 
 /// Turns SDL events into the Director's input and the application's lifecycle hooks: the mouse
 /// is finger 0, touch-screen fingers are 1, 2, ...; positions go through the letterbox into
@@ -30,11 +37,14 @@ public:
 
     /// A window position (mouse coordinates) in frame pixels.
     void windowToFrame(float wx, float wy, float& fx, float& fy) const;
+    /// What F11 and Alt+Enter do (the window goes to full screen or back).
+    void onToggleFullscreen(std::function<void()> toggle) { toggleFullscreen_ = std::move(toggle); }
 
 private:
     void enterBackground();
     void enterForeground();
     void cancelTouches();
+    void keyEvent(const SDL_Event& e);
 
     Application& app_;
     int windowW_ = 1, windowH_ = 1, outputW_ = 1, outputH_ = 1;
@@ -46,6 +56,8 @@ private:
     int nextFinger_ = 1;
     bool background_ = false;
     bool exposed_ = false;
+    std::function<void()> toggleFullscreen_;
+    int32_t windowKeyDown_ = 0;  // the key of a window command held down: its release is the window's too
 };
 
 }  // namespace eng

@@ -1,6 +1,7 @@
 #include "DesktopRunner.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -19,6 +20,7 @@
 #include "app/Director.h"
 #include "audio/Audio.h"
 #include "base/Log.h"
+#include "scene/DesktopKeys.h"
 
 namespace eng {
 
@@ -47,6 +49,28 @@ void applyContextAttributes() {
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, a.stencil);
 }
 
+void setIcon(SDL_Window* window, const DesktopOptions& opts) {
+    if (!opts.iconPng || opts.iconPngSize == 0) return;
+    SDL_RWops* rw = SDL_RWFromConstMem(opts.iconPng, int(opts.iconPngSize));
+    SDL_Surface* icon = rw ? IMG_Load_RW(rw, 1) : nullptr;
+    if (!icon) {
+        ENG_WARN("window: the icon cannot be read: %s", IMG_GetError());
+        return;
+    }
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+}
+
+// F11 and Alt+Enter: the desktop's own full screen (no mode change), and back.
+void toggleFullscreen(SDL_Window* window) {
+    const bool on = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) == 0;
+    if (SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        ENG_WARN("window: cannot go %s: %s", on ? "full screen" : "back to a window", SDL_GetError());
+        return;
+    }
+    logFullscreen(on);
+}
+
 // A window bigger than the screen keeps its shape and shrinks to fit.
 void fitToDisplay(int& w, int& h) {
     SDL_Rect usable;
@@ -63,6 +87,11 @@ void fitToDisplay(int& w, int& h) {
 
 int runDesktop(Application& app, const DesktopOptions& opts) {
     SDL_SetHint(SDL_HINT_APP_NAME, opts.title.c_str());
+    if (!opts.appId.empty()) {
+        // Read by SDL's X11 and Wayland drivers when the window opens; a player's own setting wins.
+        setenv("SDL_VIDEO_X11_WMCLASS", opts.appId.c_str(), 0);
+        setenv("SDL_VIDEO_WAYLAND_WMCLASS", opts.appId.c_str(), 0);
+    }
     // Touch and mouse arrive once each: no synthesised copies of one as the other.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -99,6 +128,7 @@ int runDesktop(Application& app, const DesktopOptions& opts) {
 
     auto& director = Director::instance();
     installSdlCodecs();
+    setIcon(window, opts);
     SdlPlatform platform;
     platform.setWindow(window);
     director.setPlatform(&platform);
@@ -114,6 +144,7 @@ int runDesktop(Application& app, const DesktopOptions& opts) {
     director.setFrameSize({float(outW), float(outH)});
 
     DesktopInput input(app);
+    input.onToggleFullscreen([window] { toggleFullscreen(window); });
     int status = 0;
     if (!app.didFinishLaunching()) {
         ENG_LOG("the game did not launch");

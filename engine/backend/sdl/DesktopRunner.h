@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -11,6 +12,12 @@ struct DesktopOptions {
     /// Window size in pixels (`--screen WxH`); phone-shaped by default.
     int width = 540, height = 960;
     std::string title = "Vantaro";
+    /// The desktop's name for the program (X11 class, Wayland app id): the desktop entry's, so
+    /// the desktop shows its icon and groups its windows. Empty: the executable's name.
+    std::string appId;
+    /// The window's icon, a PNG file's bytes (none: the system's default).
+    const unsigned char* iconPng = nullptr;
+    size_t iconPngSize = 0;
     /// Stop after this many frames (0 = until the window is closed); for tests and tools.
     int maxFrames = 0;
     /// The frame figures in a corner from the start (F3 shows and hides them).

@@ -3,8 +3,12 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 
 #include "base/Log.h"
 
@@ -16,19 +20,45 @@ constexpr int kChannels = 32;
 
 int mixVolume(float v) { return int(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
 
+// A sound server's socket or a playback device this user may open. Without one, SDL's drivers
+// would only fill the terminal with their failures (ALSA's "cannot find card '0'") on the way
+// to no sound.
+bool soundDeviceLikely() {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (const char* server = std::getenv("PULSE_SERVER"); server && *server) return true;
+    if (const char* run = std::getenv("XDG_RUNTIME_DIR"); run && *run) {
+        for (const char* socket : {"pulse/native", "pipewire-0"})
+            if (fs::exists(fs::path(run) / socket, ec)) return true;
+    }
+    for (const auto& entry : fs::directory_iterator("/dev/snd", ec)) {
+        const std::string name = entry.path().filename().string();
+        // pcmC0D0p: card 0, device 0, playback
+        if (name.rfind("pcmC", 0) == 0 && name.back() == 'p' && ::access(entry.path().c_str(), R_OK | W_OK) == 0)
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 SdlAudioDevice::SdlAudioDevice() {
     if (!SDL_WasInit(SDL_INIT_AUDIO)) {
+        // A driver named by the player (SDL_AUDIODRIVER) is theirs to choose.
+        const char* asked = std::getenv("SDL_AUDIODRIVER");
+        if ((!asked || !*asked) && !soundDeviceLikely()) {
+            SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+            ENG_LOG("audio: no sound device found; the game plays silently");
+        }
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-            ENG_LOG("no audio device (%s): the game plays silently", SDL_GetError());
+            ENG_WARN("no audio device (%s): the game plays silently", SDL_GetError());
             return;
         }
         ownsSubsystem_ = true;
     }
     Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        ENG_LOG("no audio device (%s): the game plays silently", Mix_GetError());
+        ENG_WARN("no audio device (%s): the game plays silently", Mix_GetError());
         Mix_Quit();
         if (ownsSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
         ownsSubsystem_ = false;
@@ -60,7 +90,7 @@ void SdlAudioDevice::playMusic(const std::string& path, bool loop) {
         music_ = Mix_LoadMUS(path.c_str());
         musicPath_ = music_ ? path : std::string();
         if (!music_) {
-            ENG_LOG("cannot load music '%s': %s", path.c_str(), Mix_GetError());
+            ENG_WARN("cannot load music '%s': %s", path.c_str(), Mix_GetError());
             return;
         }
     }
@@ -88,7 +118,7 @@ Mix_Chunk* SdlAudioDevice::chunk(const std::string& path) {
         c = Mix_LoadWAV_RW(rw, 0);
         SDL_RWclose(rw);
     }
-    if (!c) ENG_LOG("cannot load sound '%s': %s", path.c_str(), Mix_GetError());
+    if (!c) ENG_WARN("cannot load sound '%s': %s", path.c_str(), Mix_GetError());
     chunks_[path] = c;  // a broken file is not reloaded on every play
     return c;
 }

@@ -15,7 +15,14 @@ EM_JS(void, webAnnounceReady, (), {
     if (typeof window !== 'undefined' && window.vantaro && window.vantaro.onReady) window.vantaro.onReady();
 });
 
+EM_JS(int, webAddressHas, (const char* flag), {
+    if (typeof location === 'undefined') return 0;
+    return new URLSearchParams(location.search).has(UTF8ToString(flag)) ? 1 : 0;
+});
+
 }  // namespace
+
+bool addressHas(const std::string& flag) { return webAddressHas(flag.c_str()) != 0; }
 
 void setCommandHandler(std::function<std::string(const std::string&)> h) { handler() = std::move(h); }
 

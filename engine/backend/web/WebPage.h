@@ -13,4 +13,7 @@ void setCommandHandler(std::function<std::string(const std::string&)> handler);
 /// Tells the page the game has launched (it sets `vantaro.ready`).
 void announceReady();
 
+/// Whether the page's address names `flag` in its query (`index.html?test-ads`).
+bool addressHas(const std::string& flag);
+
 }  // namespace eng::webpage

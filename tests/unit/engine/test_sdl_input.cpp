@@ -60,10 +60,11 @@ protected:
         e.tfinger.y = y;
         return e;
     }
-    SDL_Event key(Uint32 type, SDL_Keycode sym, bool repeat = false) {
+    SDL_Event key(Uint32 type, SDL_Keycode sym, bool repeat = false, Uint16 mod = KMOD_NONE) {
         SDL_Event e{};
         e.type = type;
         e.key.keysym.sym = sym;
+        e.key.keysym.mod = mod;
         e.key.repeat = repeat;
         return e;
     }
@@ -151,6 +152,36 @@ TEST_F(DesktopInputTest, EscapeBackspaceAndAndroidBackAreTheBackKey) {
     }
     EXPECT_EQ(eng::keyFromSdl(SDLK_RETURN), eng::KeyCode::Enter);
     EXPECT_EQ(eng::keyFromSdl(SDLK_a), eng::KeyCode::Unknown);
+}
+
+TEST_F(DesktopInputTest, EscapeIsHeardByNameOnlyWhereAskedForAndFullScreenKeysAreTheWindows) {
+    // A listener that asks for Escape (a level's pause) hears it as Escape, the others as Back.
+    std::vector<eng::KeyCode> own;
+    auto listener = std::make_unique<eng::KeyListener>();
+    listener->hearsEscape = true;
+    listener->onReleased = [&](eng::KeyCode k) { own.push_back(k); };
+    eng::Director::instance().events().add(std::move(listener), scene);
+    int toggles = 0;
+    input.onToggleFullscreen([&] { ++toggles; });
+    input.handle(key(SDL_KEYDOWN, SDLK_ESCAPE));
+    input.handle(key(SDL_KEYUP, SDLK_ESCAPE));
+    input.handle(key(SDL_KEYDOWN, SDLK_BACKSPACE));
+    input.handle(key(SDL_KEYUP, SDLK_BACKSPACE));
+    EXPECT_EQ(own, (std::vector<eng::KeyCode>{eng::KeyCode::Escape, eng::KeyCode::Back}));
+    ASSERT_EQ(keys.size(), 4u);
+    for (const auto& k : keys) EXPECT_EQ(k.first, eng::KeyCode::Back);
+    // F11 and Alt+Enter go to the window, press and release; Enter alone is the game's.
+    keys.clear();
+    input.handle(key(SDL_KEYDOWN, SDLK_F11));
+    input.handle(key(SDL_KEYDOWN, SDLK_F11, true));
+    input.handle(key(SDL_KEYUP, SDLK_F11));
+    input.handle(key(SDL_KEYDOWN, SDLK_RETURN, false, KMOD_LALT));
+    input.handle(key(SDL_KEYUP, SDLK_RETURN));  // Alt let go first: still the window's
+    EXPECT_EQ(toggles, 2);
+    EXPECT_TRUE(keys.empty());
+    input.handle(key(SDL_KEYDOWN, SDLK_RETURN));
+    input.handle(key(SDL_KEYUP, SDLK_RETURN));
+    EXPECT_EQ(keys, (std::vector<std::pair<eng::KeyCode, bool>>{{eng::KeyCode::Enter, true}, {eng::KeyCode::Enter, false}}));
 }
 
 TEST_F(DesktopInputTest, LeavingTheWindowIsTheBackgroundAndComingBackTheForeground) {
