@@ -42,6 +42,7 @@ bool Play_area::init() {
     touches->onCancelled = [this](const std::vector<Touch*>& t) { onTouchesEnded(t); };
     touchListener = events.add(std::move(touches), this);
     auto keys = std::make_unique<KeyListener>();
+    keys->hearsEscape = true;  // Esc pauses; Back leaves
     keys->onReleased = [this](KeyCode k) { onKeyReleased(k); };
     keyListener = events.add(std::move(keys), this);
 

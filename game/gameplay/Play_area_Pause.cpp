@@ -104,15 +104,22 @@ void Play_area::afterCaptured(bool succeeded, const std::string& path) {
     }
 }
 
-// ---- Back key ----
+// ---- Back and Esc keys ----
 
 void Play_area::onKeyReleased(KeyCode key) {
-    if (key != KeyCode::Back) return;
+    if (key != KeyCode::Back && key != KeyCode::Escape) return;
     // One press a second: a double press acts once.
     if (keyListener) {
         keyListener->setEnabled(false);
         KeyListener* listener = keyListener;
         runAction(sequence(delay(1.0f), callFunc([listener] { listener->setEnabled(true); })));
+    }
+    // A desktop's Esc pauses a level in play, as the pause button does; its popup closes again
+    // as Back closes it. Once the level has ended, or over another popup, Esc is Back.
+    const bool inPlay = !isReviewRunning && !isPoppupOpen && !resultPopup.open && !continuePopup.open;
+    if (key == KeyCode::Escape && inPlay) {
+        onPauseButton();
+        return;
     }
     if (isReviewRunning) {
         CommanBridge::getInstance()->Remove_ReviewPopUP();
