@@ -69,7 +69,9 @@ EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* user) 
 }  // namespace
 
 KeyCode keyFromWeb(const std::string& key) {
-    if (key == "Escape" || key == "Backspace" || key == "BrowserBack" || key == "GoBack") return KeyCode::Back;
+    // Escape is its own key (a level pauses on it); a screen without a use for it hears Back.
+    if (key == "Escape") return KeyCode::Escape;
+    if (key == "Backspace" || key == "BrowserBack" || key == "GoBack") return KeyCode::Back;
     if (key == "Enter") return KeyCode::Enter;
     if (key == " " || key == "Spacebar") return KeyCode::Space;
     if (key == "ArrowLeft") return KeyCode::Left;
