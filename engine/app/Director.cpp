@@ -5,7 +5,11 @@
 
 #include "base/Log.h"
 #include "net/HttpClient.h"
+#include "render/WorkAhead.h"
+#include "scene/Label.h"
+#include "scene/ParticleSystem.h"
 #include "scene/Scene.h"
+#include "scene/Sprite.h"
 
 namespace eng {
 
@@ -120,6 +124,8 @@ void Director::applyPending() {
                 fade_.duration = p.duration > 0 ? p.duration : 0.5f;
                 stack_.back() = p.scene;
                 enter(p.scene.get());
+                // Its first frame is the fade's middle: its art is made ready meanwhile.
+                warmUp(p.scene.get());
                 break;
             case Change::Push:
                 if (!stack_.empty()) leave(stack_.back().get(), false);
@@ -136,9 +142,82 @@ void Director::applyPending() {
     }
 }
 
+namespace {
+
+// Images made ready one upload a step. Every picture still to decode is asked for at each step,
+// so the platform decodes them side by side in the background; whichever is decoded uploads.
+struct PrepareImages {
+    std::vector<std::weak_ptr<Texture>> images;
+    std::vector<bool> done;
+
+    WorkAhead::Step operator()(RenderDevice& device) {
+        done.resize(images.size(), false);
+        bool left = false;
+        for (size_t i = 0; i < images.size(); ++i) {
+            if (done[i]) continue;
+            auto image = images[i].lock();
+            if (!image || image->onDevice(device)) { done[i] = true; continue; }
+            if (image->prepare(device) == WorkAhead::Step::Waiting) { left = true; continue; }
+            done[i] = true;
+            // One upload a step: the budget decides whether another comes in this frame.
+            for (size_t k = i + 1; k < images.size() && !left; ++k) left = !done[k];
+            return left ? WorkAhead::Step::More : WorkAhead::Step::Done;
+        }
+        return left ? WorkAhead::Step::Waiting : WorkAhead::Step::Done;
+    }
+};
+
+}  // namespace
+
+void Director::prepareArt(const std::vector<std::string>& imageNames, const std::vector<TextAhead>& texts) {
+    if (!RenderContext::get().drawing()) return;  // nothing is drawn: nothing to make ahead
+    auto held = std::make_shared<std::vector<std::shared_ptr<Texture>>>();
+    for (const std::string& name : imageNames) held->push_back(scene_.textures.get(name));
+    WorkAhead::get().add(PrepareImages{{held->begin(), held->end()}, {}});
+    std::weak_ptr<std::vector<std::shared_ptr<Texture>>> into = held;
+    WorkAhead::get().add([texts, into, next = size_t(0)](RenderDevice&) mutable {
+        auto keep = into.lock();
+        if (!keep || next >= texts.size()) return WorkAhead::Step::Done;
+        const TextAhead& t = texts[next++];
+        Ref<Label> label(Label::createWithTTF(t.text, t.font, t.size));
+        if (auto made = label->prerender(t.text)) keep->push_back(std::move(made));
+        return next < texts.size() ? WorkAhead::Step::More : WorkAhead::Step::Done;
+    });
+    held_.push_back({std::move(held), nullptr});
+}
+
+void Director::warmUp(Scene* scene) {
+    if (!scene || !RenderContext::get().drawing()) return;
+    // What the scene draws, gathered once: its sprites' and particles' images and its labels.
+    std::vector<std::weak_ptr<Texture>> images;
+    std::vector<Ref<Label>> labels;
+    std::function<void(Node*)> walk = [&](Node* node) {
+        if (auto* sprite = dynamic_cast<Sprite*>(node); sprite && sprite->texture() && !sprite->imageName().empty())
+            images.push_back(scene_.textures.get(sprite->imageName()));
+        else if (auto* label = dynamic_cast<Label*>(node)) labels.push_back(Ref<Label>(label));
+        else if (auto* burst = dynamic_cast<ParticleSystem*>(node); burst && !burst->config().texture.empty())
+            images.push_back(scene_.textures.get(burst->config().texture));
+        for (Node* child : node->children()) walk(child);
+    };
+    walk(scene);
+    WorkAhead::get().add(PrepareImages{std::move(images), {}});
+    WorkAhead::get().add([labels](RenderDevice&) mutable {
+        if (labels.empty()) return WorkAhead::Step::Done;
+        labels.back()->rasteriseAhead();
+        labels.pop_back();
+        return labels.empty() ? WorkAhead::Step::Done : WorkAhead::Step::More;
+    });
+}
+
 void Director::tick(float dt) {
     if (!loopRunning_) return;
     FrameStats::Scope timed(stats_, FrameStats::Scope::Tick);
+    // Work ahead runs after drawn frames; where none are drawn its jobs only wait (what they
+    // would have made, a drawing makes).
+    if (!RenderContext::get().drawing()) {
+        WorkAhead::get().clear();
+        held_.clear();
+    }
     // Before this frame's updates: an answer that comes back while the frame that sent its
     // request still runs waits for the next frame, however fast the peer, so runs replay alike.
     HttpClient::instance().pump();
@@ -197,6 +276,16 @@ void Director::render(RenderDevice& device) {
     RenderContext::get().drawnFrame = RenderContext::get().frame;
     RenderContext::get().anyDrawn = true;
     RenderContext::get().device = &device;
+    if (capturing_) return;
+    // The frame's own work is done: what is left of its time makes art ahead.
+    WorkAhead::get().run(device, WorkAhead::kFrameBudget);
+    // Art made ready for the screen after the one that asked: once that one is no longer on top
+    // and its successor has drawn a frame, the successor's own sprites and labels hold it.
+    held_.erase(std::remove_if(held_.begin(), held_.end(), [&](Held& h) {
+                    if (!h.owner) h.owner = runningScene();
+                    return h.owner != runningScene();
+                }),
+                held_.end());
 }
 
 RenderDevice* Director::captureDevice() {
@@ -261,6 +350,8 @@ void Director::reset() {
     while (!stack_.empty()) { leave(stack_.back().get(), true); stack_.pop_back(); }
     touches_.clear();
     captures_.clear();
+    WorkAhead::get().clear();
+    held_.clear();
     captureResults_.clear();
     Object::drainPool();
     RenderContext::get().anyDrawn = false;  // a new run has drawn nothing yet

@@ -93,6 +93,16 @@ public:
     /// frame: the game's chance to give every new scene something the engine does not know of.
     void setSceneStartHook(std::function<void(Scene*)> hook) { sceneStartHook_ = std::move(hook); }
 
+    /// Images and texts a screen about to open will show (the map's pages and level numbers
+    /// while the loading screen waits): decoded and uploaded, or rasterised as a label made with
+    /// that text, font and size would be, over the frames to come; held until the next screen to
+    /// start has drawn its first frame, when its own sprites and labels hold what it shows.
+    struct TextAhead {
+        std::string text, font;
+        float size = 0;
+    };
+    void prepareArt(const std::vector<std::string>& imageNames, const std::vector<TextAhead>& texts = {});
+
     // Frame loop.
     void stopLoop() { loopRunning_ = false; }
     void startLoop() { loopRunning_ = true; }
@@ -162,6 +172,14 @@ private:
     struct Capture { std::string path; std::function<void(bool, const std::string&)> done; };
     std::vector<Capture> captures_;
     std::vector<std::function<void()>> captureResults_;
+
+    // Art made ready ahead (prepareArt), and the scene change it waits for.
+    struct Held {
+        std::shared_ptr<std::vector<std::shared_ptr<Texture>>> textures;
+        const Scene* owner;  // the scene on top when it was asked for, once a frame has drawn it
+    };
+    std::vector<Held> held_;
+    void warmUp(Scene* scene);
 
     std::map<int, std::unique_ptr<Touch>> touches_;
     bool loopRunning_ = true;

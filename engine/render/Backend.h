@@ -81,6 +81,38 @@ public:
     /// Pixels of this many bytes are about to be decoded or made for an upload: a device may let
     /// working memory of its own go first, so the two are not held at once.
     virtual void aboutToUpload(size_t bytes) { (void)bytes; }
+
+    // Where the platform decodes image files itself (a browser), a texture is made straight from
+    // its decoded picture and the pixels never pass through the program's memory. Elsewhere
+    // these do nothing and the caller decodes the file and hands its pixels to createTexture.
+    /// A texture of the file's picture, 0 where the device cannot make it so.
+    virtual TextureId createTextureFromFile(const std::string& path, int width, int height) {
+        (void)path, (void)width, (void)height;
+        return 0;
+    }
+    /// Starts decoding the file in the background for a later createTextureFromFile; true once
+    /// that would not wait for a decoding (at once where the device decodes nothing).
+    virtual bool prepareFile(const std::string& path) {
+        (void)path;
+        return true;
+    }
+
+    // Copies between textures on the device (composing an atlas page from others' images).
+    struct TextureCopy {
+        int sx, sy, w, h;  // from the source's pixels
+        int dx, dy;        // to the target's
+    };
+    virtual bool canCopyTextures() const { return false; }
+    /// A texture of this size, its pixels unset, to copy into; 0 where the device cannot copy.
+    virtual TextureId createBlankTexture(int width, int height) {
+        (void)width, (void)height;
+        return 0;
+    }
+    /// Copies rectangles of `from` into `to`, as they are (no blending or filtering).
+    virtual bool copyTexture(TextureId from, TextureId to, const std::vector<TextureCopy>& copies) {
+        (void)from, (void)to, (void)copies;
+        return false;
+    }
 };
 
 }  // namespace eng

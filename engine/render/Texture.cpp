@@ -102,6 +102,16 @@ TextureId Texture::deviceTexture(RenderDevice& device) {
         device.aboutToUpload(bytes);
         if (cache_) cache_->makeRoom(bytes);
     }
+    if (!pixels_.valid() && (deviceMake_ || (!path_.empty() && !make_ && !placeholder_))) {
+        // The device makes it itself: composed from other textures, or straight from the file's
+        // picture that the platform decoded, the pixels never in this program's memory.
+        const TextureId made = deviceMake_ ? deviceMake_(device) : device.createTextureFromFile(path_, width_, height_);
+        if (made) {
+            device_ = &device;
+            id_ = made;
+            return id_;
+        }
+    }
     if (!pixels_.valid() && make_ && (!make_(pixels_) || pixels_.width != width_ || pixels_.height != height_)) {
         ENG_WARN("image '%s' could not be made again; drawing a placeholder", name_.c_str());
         pixels_ = TextureCache::placeholderImage(width_ > 0 ? width_ : 64, height_ > 0 ? height_ : 64);
@@ -121,16 +131,48 @@ TextureId Texture::deviceTexture(RenderDevice& device) {
     return id_;
 }
 
+bool Texture::onDevice(const RenderDevice& device) const {
+    if (page_) return page_->onDevice(device);
+    return device_ == &device && id_ != 0;
+}
+
+WorkAhead::Step Texture::prepare(RenderDevice& device) {
+    if (page_) return page_->prepare(device);
+    if (onDevice(device)) return WorkAhead::Step::Done;
+    if (!path_.empty() && !make_ && !placeholder_ && !pixels_.valid() && !device.prepareFile(path_))
+        return WorkAhead::Step::Waiting;
+    deviceTexture(device);
+    return WorkAhead::Step::Done;
+}
+
 bool TextureCache::probePng(const std::string& path, int& width, int& height) {
     FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return false;
-    unsigned char h[24];
+    unsigned char h[30];
     size_t n = std::fread(h, 1, sizeof h, f);
     std::fclose(f);
     static const unsigned char sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (n < 24 || std::memcmp(h, sig, 8) != 0 || std::memcmp(h + 12, "IHDR", 4) != 0) return false;
-    width = int((h[16] << 24) | (h[17] << 16) | (h[18] << 8) | h[19]);
-    height = int((h[20] << 24) | (h[21] << 16) | (h[22] << 8) | h[23]);
+    if (n >= 24 && std::memcmp(h, sig, 8) == 0 && std::memcmp(h + 12, "IHDR", 4) == 0) {
+        width = int((h[16] << 24) | (h[17] << 16) | (h[18] << 8) | h[19]);
+        height = int((h[20] << 24) | (h[21] << 16) | (h[22] << 8) | h[23]);
+        return width > 0 && height > 0;
+    }
+    // The browser's packs carry WebP under the same names: its size from the first chunk, so
+    // the picture is decoded only when it is first shown.
+    if (n < 30 || std::memcmp(h, "RIFF", 4) != 0 || std::memcmp(h + 8, "WEBP", 4) != 0) return false;
+    if (std::memcmp(h + 12, "VP8 ", 4) == 0 && h[23] == 0x9d && h[24] == 0x01 && h[25] == 0x2a) {
+        width = (h[26] | (h[27] << 8)) & 0x3fff;
+        height = (h[28] | (h[29] << 8)) & 0x3fff;
+    } else if (std::memcmp(h + 12, "VP8L", 4) == 0 && h[20] == 0x2f) {
+        const uint32_t bits = uint32_t(h[21]) | (uint32_t(h[22]) << 8) | (uint32_t(h[23]) << 16) | (uint32_t(h[24]) << 24);
+        width = int(bits & 0x3fff) + 1;
+        height = int((bits >> 14) & 0x3fff) + 1;
+    } else if (std::memcmp(h + 12, "VP8X", 4) == 0) {
+        width = int(h[24] | (h[25] << 8) | (h[26] << 16)) + 1;
+        height = int(h[27] | (h[28] << 8) | (h[29] << 16)) + 1;
+    } else {
+        return false;
+    }
     return width > 0 && height > 0;
 }
 
@@ -343,70 +385,207 @@ std::shared_ptr<Texture> TextureCache::get(const std::string& name) {
     return tex;
 }
 
-GatheredPage::~GatheredPage() {
-    for (Moved& m : moved_)
-        if (m.image->page() == page_.get()) m.image->drawFrom(m.home, m.at);
-}
-
-namespace {
-
 // Where each gathered image comes from and goes: enough to make the page again.
 struct GatherPlan {
     struct Piece {
-        std::string source;  // the page file
-        int sourceW, sourceH;
-        int sx, sy, w, h;    // on the source page
-        int x, y;            // on the gathered page
+        std::shared_ptr<Texture> source;  // its page
+        int sx, sy, w, h;                 // on the source page
+        int x, y;                         // on the gathered page
     };
     std::vector<Piece> pieces;
+    std::vector<std::string> names;  // the image of each piece
+    std::vector<PageRect> homes;     // where each lies on its source page
+    std::vector<std::shared_ptr<Texture>> sources;  // each source page once, in the pieces' order
     int width = 0, height = 0;
 };
+
+namespace {
 
 // One ring of border pixels: enough for a bilinear sample at an image's edge, which reads half
 // a texel beyond it at most.
 constexpr int kGatherPad = 1;
 
-// Decodes each source page in turn, copies its pieces and lets it go, so no more than one page
-// is decoded beside the new one. Sources that fail are named in `failed` (and the pieces left
-// blank); without `failed`, any failure fails the whole page.
-bool composeGathered(const GatherPlan& plan, Image& out, std::vector<std::string>* failed) {
-    ImageCodec* codec = RenderContext::get().imageCodec;
-    out.width = plan.width;
-    out.height = plan.height;
-    out.rgba.assign(size_t(plan.width) * size_t(plan.height) * 4, 0);
-    std::vector<std::string> done;
-    for (const GatherPlan::Piece& first : plan.pieces) {
-        if (std::find(done.begin(), done.end(), first.source) != done.end()) continue;
-        done.push_back(first.source);
-        Image src;
-        if (!codec || !codec->decode(first.source, src) || src.width != first.sourceW || src.height != first.sourceH) {
-            if (!failed) return false;
-            failed->push_back(first.source);
-            continue;
-        }
-        for (const GatherPlan::Piece& p : plan.pieces) {
-            if (p.source != first.source) continue;
-            // Row by row, each with its edge pixels repeated; the rows above and below repeat
-            // the first and last.
-            for (int dy = -kGatherPad; dy < p.h + kGatherPad; ++dy) {
-                const int sy = p.sy + std::clamp(dy, 0, p.h - 1);
-                const uint8_t* from = &src.rgba[(size_t(sy) * size_t(src.width) + size_t(p.sx)) * 4];
-                uint8_t* to = &out.rgba[(size_t(p.y + dy) * size_t(out.width) + size_t(p.x)) * 4];
-                std::memcpy(to, from, size_t(p.w) * 4);
-                for (int k = 1; k <= kGatherPad; ++k) {
-                    std::memcpy(to - 4 * k, from, 4);
-                    std::memcpy(to + 4 * (p.w - 1 + k), from + 4 * (p.w - 1), 4);
-                }
+// Copies the pieces of one decoded source page, each with its edge pixels repeated around it.
+void copyPieces(const GatherPlan& plan, const Texture* source, const Image& src, Image& out) {
+    for (const GatherPlan::Piece& p : plan.pieces) {
+        if (p.source.get() != source) continue;
+        // Row by row, each with its edge pixels repeated; the rows above and below repeat the
+        // first and last.
+        for (int dy = -kGatherPad; dy < p.h + kGatherPad; ++dy) {
+            const int sy = p.sy + std::clamp(dy, 0, p.h - 1);
+            const uint8_t* from = &src.rgba[(size_t(sy) * size_t(src.width) + size_t(p.sx)) * 4];
+            uint8_t* to = &out.rgba[(size_t(p.y + dy) * size_t(out.width) + size_t(p.x)) * 4];
+            std::memcpy(to, from, size_t(p.w) * 4);
+            for (int k = 1; k <= kGatherPad; ++k) {
+                std::memcpy(to - 4 * k, from, 4);
+                std::memcpy(to + 4 * (p.w - 1 + k), from + 4 * (p.w - 1), 4);
             }
         }
     }
+}
+
+// Decodes a source page and copies its pieces; false when it cannot be decoded as planned.
+bool composeSource(const GatherPlan& plan, const Texture& source, Image& out) {
+    ImageCodec* codec = RenderContext::get().imageCodec;
+    Image src;
+    if (!codec || !codec->decode(source.path(), src) || src.width != source.width() || src.height != source.height())
+        return false;
+    copyPieces(plan, &source, src, out);
     return true;
+}
+
+// Decodes each source page in turn, copies its pieces and lets it go, so no more than one page
+// is decoded beside the new one.
+bool composeGathered(const GatherPlan& plan, Image& out) {
+    out.width = plan.width;
+    out.height = plan.height;
+    out.rgba.assign(size_t(plan.width) * size_t(plan.height) * 4, 0);
+    for (const auto& source : plan.sources)
+        if (!composeSource(plan, *source, out)) return false;
+    return true;
+}
+
+// The same on the device: each source page uploaded (straight from its file where the device
+// can) and its pieces copied into a blank texture, the ring around each piece copied from its
+// edge rows and columns. 0 where the device cannot copy.
+TextureId composeOnDevice(const GatherPlan& plan, RenderDevice& device) {
+    const TextureId to = device.createBlankTexture(plan.width, plan.height);
+    if (!to) return 0;
+    for (const auto& source : plan.sources) {
+        const TextureId from = source->deviceTexture(device);
+        std::vector<RenderDevice::TextureCopy> copies;
+        for (const GatherPlan::Piece& p : plan.pieces) {
+            if (p.source != source) continue;
+            const int l = p.sx, t = p.sy, r = p.sx + p.w - 1, b = p.sy + p.h - 1;
+            const int pad = kGatherPad;
+            copies.push_back({l, t, p.w, p.h, p.x, p.y});
+            for (int k = 1; k <= pad; ++k) {
+                copies.push_back({l, t, p.w, 1, p.x, p.y - k});          // top row
+                copies.push_back({l, b, p.w, 1, p.x, p.y + p.h - 1 + k});  // bottom row
+                copies.push_back({l, t, 1, p.h, p.x - k, p.y});          // left column
+                copies.push_back({r, t, 1, p.h, p.x + p.w - 1 + k, p.y});  // right column
+                for (int j = 1; j <= pad; ++j) {
+                    copies.push_back({l, t, 1, 1, p.x - k, p.y - j});
+                    copies.push_back({r, t, 1, 1, p.x + p.w - 1 + k, p.y - j});
+                    copies.push_back({l, b, 1, 1, p.x - k, p.y + p.h - 1 + j});
+                    copies.push_back({r, b, 1, 1, p.x + p.w - 1 + k, p.y + p.h - 1 + j});
+                }
+            }
+        }
+        if (!from || !device.copyTexture(from, to, copies)) {
+            device.destroyTexture(to);
+            return 0;
+        }
+    }
+    return to;
 }
 
 }  // namespace
 
+GatheredPage::GatheredPage() = default;
+
+GatheredPage::~GatheredPage() {
+    for (Moved& m : moved_)
+        if (m.image->page() == page_.get()) m.image->drawFrom(m.home, m.at);
+}
+
+WorkAhead::Step GatheredPage::step(RenderDevice* device) { return advance(device, true); }
+
+void GatheredPage::finish(RenderDevice* device) {
+    while (plan_) advance(device, false);
+}
+
+WorkAhead::Step GatheredPage::advance(RenderDevice* device, bool mayWait) {
+    if (!plan_) return WorkAhead::Step::Done;
+    GatherPlan& plan = *plan_;
+    const size_t bytes = size_t(plan.width) * size_t(plan.height) * 4;
+    if (device && device->canCopyTextures()) {
+        // Composed on the device in one step, once the browser has decoded every source page
+        // in the background (all at once); without waiting, whatever is not decoded is now.
+        bool ready = true;
+        for (const auto& source : plan.sources) ready = device->prepareFile(source->path()) && ready;
+        if (!ready && mayWait) return WorkAhead::Step::Waiting;
+        device->aboutToUpload(bytes);
+        cache_->makeRoom(bytes);
+        page_->deviceTexture(*device);
+        place();
+        return WorkAhead::Step::Done;
+    }
+    // In memory: a source page decoded and its pieces copied each step, then the page uploaded.
+    if (pixels_.rgba.empty()) {
+        if (device) device->aboutToUpload(bytes);
+        cache_->makeRoom(bytes);
+        pixels_.width = plan.width;
+        pixels_.height = plan.height;
+        pixels_.rgba.assign(bytes, 0);
+    }
+    if (nextSource_ < plan.sources.size()) {
+        const std::shared_ptr<Texture> source = plan.sources[nextSource_];
+        if (composeSource(plan, *source, pixels_)) {
+            ++nextSource_;
+        } else {
+            ENG_LOG("atlas page '%s' could not be decoded: its images stay on it", source->path().c_str());
+            for (size_t i = plan.pieces.size(); i-- > 0;) {
+                if (plan.pieces[i].source != source) continue;
+                plan.pieces.erase(plan.pieces.begin() + long(i));
+                plan.names.erase(plan.names.begin() + long(i));
+                plan.homes.erase(plan.homes.begin() + long(i));
+            }
+            plan.sources.erase(plan.sources.begin() + long(nextSource_));
+        }
+        return WorkAhead::Step::More;
+    }
+    if (plan.pieces.empty()) {
+        page_.reset();
+        plan_.reset();
+        pixels_ = Image{};
+        return WorkAhead::Step::Done;
+    }
+    page_->setPixels(std::move(pixels_));
+    pixels_ = Image{};
+    // Uploaded at once where frames are drawn: its pixels go before the screen's first frame
+    // decodes the rest of its art.
+    if (device) page_->deviceTexture(*device);
+    // The source pages were decoded and let go one by one, most of them smaller than the blocks
+    // the heap maps apart: their holes go back now, not at the next sweep that frees art.
+    returnFreeHeap();
+    place();
+    return WorkAhead::Step::Done;
+}
+
+void GatheredPage::place() {
+    // The page made from the plan: its images draw from it, and the source pages that no node
+    // shows any more let go of their pixels (they are on the new page now).
+    std::unique_ptr<GatherPlan> plan = std::move(plan_);
+    // Once on the device the pixels go, as an image file's do; a new device has them made again.
+    for (size_t i = 0; i < plan->names.size(); ++i) {
+        std::shared_ptr<Texture> image = cache_->get(plan->names[i]);
+        moved_.push_back({image, plan->pieces[i].source, plan->homes[i]});
+        PageRect there = plan->homes[i];
+        there.x = plan->pieces[i].x;
+        there.y = plan->pieces[i].y;
+        image->drawFrom(page_, there);
+    }
+    for (const auto& source : plan->sources) cache_->releaseIfUnused(source.get());
+}
+
+bool TextureCache::releaseIfUnused(Texture* page) {
+    const std::vector<bool> used = pagesInUse(textures_, pages_);
+    for (size_t i = 0; i < pages_.size(); ++i)
+        if (pages_[i].get() == page) return !used[i] && page->unload();
+    return false;
+}
+
 std::unique_ptr<GatheredPage> TextureCache::gather(const std::vector<std::string>& names, const std::string& pageName) {
+    std::unique_ptr<GatheredPage> gathered = planGather(names, pageName);
+    gathered->finish(RenderContext::get().device);
+    return gathered;
+}
+
+std::unique_ptr<GatheredPage> TextureCache::planGather(const std::vector<std::string>& names, const std::string& pageName) {
     auto gathered = std::make_unique<GatheredPage>();
+    gathered->cache_ = this;
+    gathered->pageName_ = pageName;
     if (!atlasLoaded_ || atlasRoot_ != FileLookup::instance().root()) loadAtlas();
     std::vector<std::pair<std::string, Packed>> wanted;
     for (const std::string& name : names) {
@@ -421,50 +600,27 @@ std::unique_ptr<GatheredPage> TextureCache::gather(const std::vector<std::string
     std::vector<std::pair<int, int>> sizes;
     for (const auto& [name, from] : wanted) sizes.push_back({from.at.w + 2 * pad, from.at.h + 2 * pad});
     const RectPacking packing = packRects(sizes);
-    GatherPlan plan;
-    plan.width = packing.width;
-    plan.height = packing.height;
+    auto plan = std::make_unique<GatherPlan>();
+    plan->width = packing.width;
+    plan->height = packing.height;
     for (size_t i = 0; i < wanted.size(); ++i) {
         const Packed& from = wanted[i].second;
-        const Texture& home = *pages_[from.page];
-        plan.pieces.push_back({home.path(), home.width(), home.height(), from.at.x, from.at.y, from.at.w, from.at.h,
-                               packing.at[i].x + pad, packing.at[i].y + pad});
+        const std::shared_ptr<Texture>& home = pages_[from.page];
+        plan->pieces.push_back({home, from.at.x, from.at.y, from.at.w, from.at.h, packing.at[i].x + pad,
+                                packing.at[i].y + pad});
+        plan->names.push_back(wanted[i].first);
+        plan->homes.push_back(from.at);
+        if (std::find(plan->sources.begin(), plan->sources.end(), home) == plan->sources.end())
+            plan->sources.push_back(home);
     }
-    const size_t bytes = size_t(plan.width) * size_t(plan.height) * 4;
-    RenderDevice* device = RenderContext::get().device;
-    if (device) device->aboutToUpload(bytes);
-    makeRoom(bytes);
-    Image pixels;
-    std::vector<std::string> failed;
-    composeGathered(plan, pixels, &failed);
-    for (const std::string& source : failed) ENG_LOG("atlas page '%s' could not be decoded: its images stay on it", source.c_str());
-    for (size_t i = plan.pieces.size(); i-- > 0;) {
-        if (std::find(failed.begin(), failed.end(), plan.pieces[i].source) == failed.end()) continue;
-        plan.pieces.erase(plan.pieces.begin() + long(i));
-        wanted.erase(wanted.begin() + long(i));
-    }
-    if (wanted.empty()) return gathered;
-
-    // Once on the device the pixels go, as an image file's do; a new device has them made again.
-    auto make = [plan](Image& out) { return composeGathered(plan, out, nullptr); };
-    gathered->page_ = std::make_shared<Texture>(pageName, plan.width, plan.height, make);
+    // Made again from its sources when a new device needs it: on the device where it can, else
+    // in memory (a source that cannot be decoded then fails the whole page).
+    const GatherPlan copy = *plan;
+    gathered->page_ = std::make_shared<Texture>(pageName, plan->width, plan->height,
+                                                [copy](Image& out) { return composeGathered(copy, out); });
     gathered->page_->setCache(this);
-    gathered->page_->setPixels(std::move(pixels));
-    // Uploaded at once where frames are drawn: its pixels go before the screen's first frame
-    // decodes the rest of its art.
-    if (device) gathered->page_->deviceTexture(*device);
-    // The source pages were decoded and let go one by one, most of them smaller than the blocks
-    // the heap maps apart: their holes go back now, not at the next sweep that frees art.
-    returnFreeHeap();
-    for (size_t i = 0; i < wanted.size(); ++i) {
-        const Packed& from = wanted[i].second;
-        std::shared_ptr<Texture> image = get(wanted[i].first);
-        gathered->moved_.push_back({image, pages_[from.page], from.at});
-        PageRect there = from.at;
-        there.x = plan.pieces[i].x;
-        there.y = plan.pieces[i].y;
-        image->drawFrom(gathered->page_, there);
-    }
+    gathered->page_->setDeviceMake([copy](RenderDevice& device) { return composeOnDevice(copy, device); });
+    gathered->plan_ = std::move(plan);
     return gathered;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "render/Backend.h"
+#include "render/WorkAhead.h"
 
 namespace eng {
 
@@ -58,6 +59,14 @@ public:
     bool isPlaceholder() const { return placeholder_; }
     /// Device texture, uploading first if needed; 0 when it cannot be drawn.
     TextureId deviceTexture(RenderDevice& device);
+    /// On this device already (its page, for a packed image).
+    bool onDevice(const RenderDevice& device) const;
+    /// A step of making it ready on the device ahead of its first drawing: waits while the
+    /// device decodes its file in the background, then uploads it.
+    WorkAhead::Step prepare(RenderDevice& device);
+    /// Where the device can compose these pixels itself (copies from other textures), this
+    /// makes them there; it answers 0 where it cannot, and the pixels are made in memory.
+    void setDeviceMake(std::function<TextureId(RenderDevice&)> make) { deviceMake_ = std::move(make); }
     /// Replaces the pixels (label text changed); the next draw uploads them once.
     void setPixels(Image pixels);
     /// The cache that makes room, among the images it holds, before this one's pixels are decoded
@@ -78,6 +87,7 @@ public:
 private:
     std::string name_, path_;
     std::function<bool(Image&)> make_;
+    std::function<TextureId(RenderDevice&)> deviceMake_;
     std::shared_ptr<Texture> page_;
     UvRect uv_, kept_;
     int width_ = 0, height_ = 0;
@@ -89,17 +99,25 @@ private:
     uint64_t lastUsed_ = 0;
 };
 
+struct GatherPlan;
+
 /// Images copied from their atlas pages onto one page of their own (TextureCache::gather). While
-/// it lives they draw from it; once it goes, from their own pages again.
+/// it lives they draw from it; once it goes, from their own pages again. A page planned ahead
+/// (TextureCache::planGather) is made a step at a time, and its images move onto it once made.
 class GatheredPage {
 public:
-    GatheredPage() = default;
+    GatheredPage();
     GatheredPage(const GatheredPage&) = delete;
     GatheredPage& operator=(const GatheredPage&) = delete;
     ~GatheredPage();
-    /// Null when none of the images could be gathered.
+    /// Null when none of the images could be gathered (or, planned, before it is made).
     const std::shared_ptr<Texture>& page() const { return page_; }
     size_t images() const { return moved_.size(); }
+    /// A step of making a planned page: a source page decoded (and copied) or uploaded.
+    WorkAhead::Step step(RenderDevice* device);
+    /// The rest of the making, now (device null: nothing is drawn, the pixels stay in memory).
+    void finish(RenderDevice* device);
+    bool made() const { return !plan_; }
 
 private:
     friend class TextureCache;
@@ -107,6 +125,13 @@ private:
         std::shared_ptr<Texture> image, home;
         PageRect at;  // on home
     };
+    WorkAhead::Step advance(RenderDevice* device, bool mayWait);
+    void place();
+    TextureCache* cache_ = nullptr;
+    std::unique_ptr<GatherPlan> plan_;  // until it is made
+    size_t nextSource_ = 0;
+    Image pixels_;  // composed so far, where the device cannot compose
+    std::string pageName_;
     std::shared_ptr<Texture> page_;
     std::vector<Moved> moved_;
 };
@@ -134,7 +159,7 @@ public:
     /// Bytes held by images no node uses.
     size_t unusedBytes() const;
 
-    /// Width and height from a PNG header without decoding it.
+    /// Width and height from a PNG (or WebP) header without decoding it.
     static bool probePng(const std::string& path, int& width, int& height);
     /// False, with a log line naming the image, beyond kMaxImageSide a side.
     static bool withinLimits(const std::string& name, int width, int height);
@@ -146,6 +171,11 @@ public:
     /// a player chose) draws them in one batch and keeps only them resident. Images that are
     /// files of their own, or whose page cannot be decoded, stay as they are.
     std::unique_ptr<GatheredPage> gather(const std::vector<std::string>& names, const std::string& pageName);
+    /// The same page planned only: GatheredPage::step makes it over the frames to come.
+    std::unique_ptr<GatheredPage> planGather(const std::vector<std::string>& names, const std::string& pageName);
+    /// The pixels of images no node shows go when they come to the device some other way (a
+    /// page composed from them): true when it was let go.
+    bool releaseIfUnused(Texture* page);
 
     /// Atlas pages known under the current asset root (its "atlas.json"), and the pages holding
     /// pixels now.

@@ -5,6 +5,7 @@
 #include "render/RenderContext.h"
 #include "render/RenderQueue.h"
 #include "render/Texture.h"
+#include "render/WorkAhead.h"
 #include "scene/SceneContext.h"
 
 namespace eng {
@@ -31,17 +32,42 @@ KeepLoaded* KeepLoaded::createOnOnePage(const std::vector<std::string>& imageNam
 KeepLoaded::~KeepLoaded() = default;
 
 void KeepLoaded::gatherNow() {
-    if (!wanted_) return;
-    wanted_ = false;
-    gathered_ = SceneContext::get().textures.gather(names_, pageName_);
+    if (wanted_) {
+        wanted_ = false;
+        gathered_ = SceneContext::get().textures.planGather(names_, pageName_);
+    }
+    if (gathered_ && !gathered_->made()) gathered_->finish(RenderContext::get().device);
 }
 
 void KeepLoaded::onEnter() {
     Node::onEnter();
-    // Where frames are drawn, the page is made as its screen starts, before any sprite of the
-    // first frame asks for its own page. A run that has drawn nothing yet (the autopilot, the
-    // headless driver before its first picture) makes it with the first frame it draws, if any.
-    if (RenderContext::get().anyDrawn) gatherNow();
+    // Where frames are drawn, the page is planned as its screen starts and made over the frames
+    // before the screen's first (a fade's first half), before any sprite of that frame asks for
+    // its own page; then the images of their own are uploaded. The first frame drawn finishes
+    // what is left. A run that has drawn nothing yet (the autopilot, the headless driver before
+    // its first picture) makes it with the first frame it draws, if any.
+    if (!RenderContext::get().anyDrawn) return;
+    if (wanted_) {
+        wanted_ = false;
+        gathered_ = SceneContext::get().textures.planGather(names_, pageName_);
+    }
+    std::weak_ptr<GatheredPage> page = gathered_;
+    std::vector<std::weak_ptr<Texture>> images(textures_.begin(), textures_.end());
+    WorkAhead::get().add([page, images, next = size_t(0)](RenderDevice& device) mutable {
+        if (auto p = page.lock(); p && !p->made()) {
+            const WorkAhead::Step s = p->step(&device);
+            return s == WorkAhead::Step::Done ? WorkAhead::Step::More : s;
+        }
+        while (next < images.size()) {
+            auto image = images[next].lock();
+            if (!image) { ++next; continue; }
+            const WorkAhead::Step s = image->prepare(device);
+            if (s == WorkAhead::Step::Waiting) return s;
+            ++next;
+            return next < images.size() ? WorkAhead::Step::More : WorkAhead::Step::Done;
+        }
+        return WorkAhead::Step::Done;
+    });
 }
 
 void KeepLoaded::onExit() {

@@ -11,8 +11,8 @@ class GatheredPage;
 class Texture;
 
 /// Keeps images decoded and on the device while it is in the scene, drawing nothing: art a
-/// screen will show at a moment that must not stall (a popup opening over play) is decoded
-/// with the screen's first frame instead of the popup's.
+/// screen will show at a moment that must not stall (a popup opening over play) is made ready
+/// before the popup opens: ahead of the screen's first frame where frames are drawn, else with it.
 class KeepLoaded : public Node {
 public:
     static KeepLoaded* create(const std::vector<std::string>& imageNames);
@@ -28,7 +28,7 @@ private:
     void gatherNow();
 
     std::vector<std::shared_ptr<Texture>> textures_;
-    std::unique_ptr<GatheredPage> gathered_;
+    std::shared_ptr<GatheredPage> gathered_;
     std::vector<std::string> names_;  // gathered as the node enters, or with the first frame drawn
     std::string pageName_;
     bool wanted_ = false;  // a page to make, at the next of those

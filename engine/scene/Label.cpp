@@ -6,6 +6,7 @@
 #include "render/RenderContext.h"
 #include "render/RenderQueue.h"
 #include "render/Texture.h"
+#include "render/WorkAhead.h"
 #include "storage/FileLookup.h"
 
 namespace eng {
@@ -88,6 +89,16 @@ std::shared_ptr<Texture> Label::prerender(const std::string& text) const {
 void Label::setUpcomingTexts(std::vector<std::string> texts) {
     upcoming_ = std::move(texts);
     prepared_.clear();
+    // Where frames are drawn they are made ahead, one a step in the frames before the label is
+    // first drawn (its screen's fade, say); that drawing makes whatever is left.
+    if (upcoming_.empty() || !RenderContext::get().drawing()) return;
+    Ref<Label> self(this);
+    WorkAhead::get().add([self](RenderDevice&) {
+        if (self->upcoming_.empty()) return WorkAhead::Step::Done;
+        self->prepared_.push_back(self->prerender(self->upcoming_.front()));
+        self->upcoming_.erase(self->upcoming_.begin());
+        return self->upcoming_.empty() ? WorkAhead::Step::Done : WorkAhead::Step::More;
+    });
 }
 
 void Label::refreshTexture() {

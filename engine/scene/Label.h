@@ -39,9 +39,9 @@ public:
     /// Rasterises `text` as this label would show it, into the text cache, ahead of the frame
     /// that shows it. The caller keeps the texture for as long as the text should stay ready.
     std::shared_ptr<Texture> prerender(const std::string& text) const;
-    /// Texts this label will show (a counter's coming numbers): rasterised with its first drawing
-    /// (never, where nothing is drawn) and kept while the label lives, so changing to one of them
-    /// only swaps a texture.
+    /// Texts this label will show (a counter's coming numbers): rasterised ahead, a few a frame,
+    /// where frames are drawn, the rest with its first drawing (never, where nothing is drawn),
+    /// and kept while the label lives, so changing to one of them only swaps a texture.
     void setUpcomingTexts(std::vector<std::string> texts);
     /// Rasterises the text now instead of with the first drawing, for a label made ahead of the
     /// frame that shows it. Where frames are not being drawn (headless runs) it leaves that to a

@@ -59,6 +59,10 @@ void FileLookup::setRoot(const std::string& root) {
     root_ = root;
     aliases_.clear();
     {
+        std::lock_guard<std::mutex> lock(cacheMutex_);
+        resolved_.clear();
+    }
+    {
         std::lock_guard<std::mutex> lock(reportedMutex_);
         reported_.clear();
     }
@@ -76,6 +80,10 @@ void FileLookup::setRoot(const std::string& root) {
 
 void FileLookup::setSearchPaths(std::vector<std::string> paths) {
     searchPaths_.clear();
+    {
+        std::lock_guard<std::mutex> lock(cacheMutex_);
+        resolved_.clear();
+    }
     for (auto& p : paths) {
         if (!p.empty() && p.back() != '/') p += '/';
         if (!p.empty() && !isSafeRelative(p)) {
@@ -92,6 +100,8 @@ void FileLookup::addAlias(const std::string& name, const std::string& relativePa
         return;
     }
     aliases_[name] = relativePath;
+    std::lock_guard<std::mutex> lock(cacheMutex_);
+    resolved_.clear();
 }
 
 std::optional<std::string> FileLookup::underRoot(const std::string& relative) const {
@@ -108,6 +118,19 @@ std::optional<std::string> FileLookup::resolve(const std::string& name) const {
         return std::nullopt;
     }
     if (!isSafeRelative(name)) return std::nullopt;
+    if (!packs_) return search(name);
+    const unsigned arrivals = packs_->arrivals();
+    std::lock_guard<std::mutex> lock(cacheMutex_);
+    if (arrivals != resolvedAt_) {
+        resolved_.clear();
+        resolvedAt_ = arrivals;
+    }
+    auto [at, fresh] = resolved_.try_emplace(name);
+    if (fresh) at->second = search(name);
+    return at->second;
+}
+
+std::optional<std::string> FileLookup::search(const std::string& name) const {
     auto alias = aliases_.find(name);
     if (alias != aliases_.end()) {
         if (auto p = underRoot(alias->second)) return p;

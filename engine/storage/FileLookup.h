@@ -51,12 +51,19 @@ public:
 
 private:
     std::optional<std::string> underRoot(const std::string& relative) const;
+    std::optional<std::string> search(const std::string& name) const;
 
     std::string root_;
     std::string dataDir_;
     AssetPacks* packs_ = nullptr;
     std::vector<std::string> searchPaths_{"", "images/", "sounds/", "fonts/", "particles/", "data/"};
     std::map<std::string, std::string> aliases_;
+    // Where the asset root arrives in packs (the browser's file system in memory, written by the
+    // packs only), what each name resolved to, until the next pack arrives: the look-ups of a
+    // launch went through the emulated file system's path walks every time.
+    mutable std::mutex cacheMutex_;
+    mutable std::map<std::string, std::optional<std::string>> resolved_;
+    mutable unsigned resolvedAt_ = 0;
     mutable std::mutex reportedMutex_;
     mutable std::set<std::string> reported_;
 };

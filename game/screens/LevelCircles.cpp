@@ -8,11 +8,13 @@
 
 namespace screens {
 
+// Three digits need a smaller size to fit the ring.
+float circleNumberSize(int level) { return level <= 99 ? 50 : 37; }
+
 eng::Sprite* makeLevelCircle(int level, CircleState state) {
     auto* circle = eng::Sprite::create("Level_Cercal.png");
     circle->setTag(level_route::pageOf(level));
-    // Three digits need a smaller size to fit the ring.
-    auto* number = eng::Label::createWithTTF(std::to_string(level), "Xerox Serif Wide Bold.ttf", level <= 99 ? 50 : 37);
+    auto* number = eng::Label::createWithTTF(std::to_string(level), kCircleNumberFont, circleNumberSize(level));
     number->setColor(eng::Color3B::white());
     eng::Size s = circle->contentSize();
     number->setPosition(s.width * 0.5f, s.height / 2.25f);

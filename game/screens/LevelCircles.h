@@ -11,6 +11,10 @@ enum class CircleState {
     Locked,  ///< not reached yet: dimmed
 };
 
+/// The font of the circles' numbers, and its size for a level (three digits are smaller).
+inline constexpr const char* kCircleNumberFont = "Xerox Serif Wide Bold.ttf";
+float circleNumberSize(int level);
+
 /// "Level_Cercal.png" with its number, tagged with its page.
 eng::Sprite* makeLevelCircle(int level, CircleState state);
 

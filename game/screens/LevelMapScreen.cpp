@@ -7,11 +7,23 @@
 #include "gameplay/Play_area.h"
 #include "platform/CommanBridge.h"
 #include "scene/Sprite.h"
+#include "screens/LevelCircles.h"
+#include "screens/LevelRoute.h"
 #include "screens/Main_Scrren.h"
 #include "shell/ArtPacks.h"
 #include "shell/GameState.h"
 #include "shell/Layout.h"
 #include "shell/Ui.h"
+
+void LevelMapScreen::prepareArt() {
+    std::vector<std::string> images = {"Level_Cercal.png", "Level_PLAIN.png", "Level_Done_Badge.png",
+                                       "setting_Home.png", "start_Text.png", "End_Text.png"};
+    for (int p = 1; p <= level_route::kPageCount; ++p) images.push_back(level_route::pageImage(p));
+    std::vector<eng::Director::TextAhead> numbers;
+    for (int level = 1; level <= level_route::kLevelCount; ++level)
+        numbers.push_back({std::to_string(level), screens::kCircleNumberFont, screens::circleNumberSize(level)});
+    eng::Director::instance().prepareArt(images, numbers);
+}
 
 void LevelMapScreen::listen(TouchHandler began, TouchHandler ended) {
     auto touch = std::make_unique<eng::TouchAllAtOnceListener>();

@@ -17,6 +17,9 @@ class TouchAllAtOnceListener;
 
 class LevelMapScreen : public eng::Layer {
 public:
+    /// Has the maps' art made ready while a screen before them waits (the loading screen's own
+    /// seconds): the route's pictures, its buttons and every level's number on its ring.
+    static void prepareArt();
     /// Touches off now, on again after t seconds (setTouche).
     void setToucheOff(float t);
     void setTouche(float dt);

@@ -7,6 +7,7 @@
 #include "scene/Sprite.h"
 #include "screens/Level_Map.h"
 #include "screens/Level_Map1.h"
+#include "screens/LevelMapScreen.h"
 #include "shell/ArtPacks.h"
 #include "shell/GameState.h"
 #include "shell/Layout.h"
@@ -28,6 +29,9 @@ bool Loading_Screen::init() {
         });
     })));
     art_.plane->runAction(eng::moveTo(screens::kLoadingSeconds, layout::gridPoint(490, 200)));
+    // The map opens at once when the bar is full: its art is made ready while the bar fills
+    // (once its pack is in, where packs come).
+    art::whenReady(this, "Prepare_Map", {art::kMapsPack}, [] { LevelMapScreen::prepareArt(); });
     isReviewRunning = false;
     // 0.3 s before this screen is replaced: a rate popup offered here would vanish at once.
     runAction(eng::sequence(eng::delay(2.7f), eng::callFunc([] { AdNetwork::getInstance()->showFullAd(false); })));

@@ -1,6 +1,7 @@
 #include "shell/ArtPacks.h"
 
 #include "scene/Node.h"
+#include "storage/AssetPacks.h"
 #include "storage/FileLookup.h"
 
 namespace art {
@@ -14,7 +15,30 @@ bool ready(const std::vector<std::string>& packs) {
     return all;
 }
 
+bool arrived(const std::vector<std::string>& packs) {
+    eng::AssetPacks* all = eng::FileLookup::instance().packs();
+    if (!all) return true;
+    for (const auto& p : packs)
+        if (!all->ready(p)) return false;
+    return true;
+}
+
 }  // namespace
+
+void whenArrived(eng::Node* owner, const std::string& key, std::initializer_list<const char*> packs,
+                 std::function<void()> go) {
+    std::vector<std::string> names(packs.begin(), packs.end());
+    if (arrived(names)) {
+        go();
+        return;
+    }
+    owner->schedule(key, [owner, key, names, go](float) {
+        if (!arrived(names)) return;
+        auto run = go;  // unscheduling lets go of this closure
+        owner->unschedule(key);
+        run();
+    }, 0.5f);
+}
 
 void whenReady(eng::Node* owner, const std::string& key, std::initializer_list<const char*> packs,
                std::function<void()> go) {

@@ -22,4 +22,9 @@ inline constexpr const char* kShopsPack = "shops";    // plane shop, spin wheel,
 void whenReady(eng::Node* owner, const std::string& key, std::initializer_list<const char*> packs,
                std::function<void()> go);
 
+/// Runs `go` once every pack is there, without asking for them ahead of the others (work that
+/// can wait for the packs' own order: art made ready ahead of a screen).
+void whenArrived(eng::Node* owner, const std::string& key, std::initializer_list<const char*> packs,
+                 std::function<void()> go);
+
 }  // namespace art

@@ -36,6 +36,7 @@ function parseArgs(argv) {
 
 const opts = parseArgs(process.argv.slice(2));
 const { chromium } = require('playwright-core');
+const bench = require('./bench.js');
 
 // A phone held upright: 390 x 844 CSS pixels at twice the density (a 780 x 1688 canvas).
 const PHONE = {width: 390, height: 844, scale: 2};
@@ -76,6 +77,7 @@ function answer(req, res) {
     return true;
   }
   if (url.pathname === '/status/404') { send(404, 'nothing here'); return true; }
+  if (bench.PAGES[url.pathname]) { send(200, bench.PAGES[url.pathname], {'Content-Type': 'text/html; charset=utf-8'}); return true; }
   if (url.pathname === '/big') { send(200, 'x'.repeat(100000)); return true; }
   if (url.pathname === '/redirect') { send(302, '', {Location: '/echo'}); return true; }
   if (url.pathname === '/slow') {
@@ -874,6 +876,12 @@ async function main() {
     if (wants('throttled') || wants('slow')) {
       await throttledLoad(browser, url);
       await slowPacks(browser, url);
+    }
+    // The benchmark (tests/web/bench.js): first pictures and openings under the phone's profile.
+    if (wants('bench') && process.env.E2E_BENCH !== '0') {
+      await bench.run({browser, url, out: opts.out, started, PROFILE, openPhone, step, waitFor, cmd, tap, playButton,
+                       settledRing,
+                       use: (p, c) => { const before = [page, cdp]; [page, cdp] = [p, c]; return () => { [page, cdp] = before; }; }});
     }
     if (wants('tooold')) await tooOld(browser, url);
     if (wants('tabs')) await twoTabs(browser, url);

@@ -1,6 +1,7 @@
 #include "WebGLRenderDevice.h"
 
 #include <GLES2/gl2.h>
+#include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
 #include <algorithm>
@@ -41,6 +42,15 @@ void main() {
     gl_FragColor = texture2D(u_texture, v_uv) * v_color;
 })";
 
+// The packs' side (js/packs.js): whether a picture is decoded ahead, and its upload into a
+// texture of the current context.
+EM_JS(int, webPrepareImage, (const char* path), {
+    return Module.vantaroPacks ? Module.vantaroPacks.prepare(UTF8ToString(path)) : 1;
+});
+EM_JS(int, webUploadImage, (const char* path, unsigned texture, int width, int height), {
+    return Module.vantaroPacks ? Module.vantaroPacks.upload(UTF8ToString(path), GLctx, GL.textures[texture], width, height) : 0;
+});
+
 GLuint compile(GLenum kind, const char* source) {
     GLuint s = glCreateShader(kind);
     glShaderSource(s, 1, &source, nullptr);
@@ -73,6 +83,9 @@ std::unique_ptr<WebGLRenderDevice> WebGLRenderDevice::create(const std::string& 
     attrs.preserveDrawingBuffer = EM_FALSE;
     attrs.majorVersion = 1;
     attrs.minorVersion = 0;
+    // The renderer needs none of WebGL's extensions: enabling every one the browser offers cost
+    // a phone about 50 ms of its first picture.
+    attrs.enableExtensionsByDefault = EM_FALSE;
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE ctx = emscripten_webgl_create_context(canvas.c_str(), &attrs);
     if (ctx <= 0) {
         // A machine may not give depth or stencil buffers: the engine draws without them anyway.
@@ -179,12 +192,11 @@ void WebGLRenderDevice::outputSize(int& w, int& h) const {
     emscripten_webgl_get_drawing_buffer_size(EMSCRIPTEN_WEBGL_CONTEXT_HANDLE(context_), &w, &h);
 }
 
-TextureId WebGLRenderDevice::createTexture(const Image& image) {
-    if (!image.valid() || lost_) return 0;
-    GLint maxSide = 0;
-    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSide);
-    if (maxSide > 0 && (image.width > maxSide || image.height > maxSide)) {
-        ENG_WARN("WebGL: a %dx%d image is larger than this GPU's %d pixel textures", image.width, image.height, maxSide);
+unsigned WebGLRenderDevice::newTexture(int width, int height) {
+    if (lost_ || width <= 0 || height <= 0) return 0;
+    if (maxSide_ == 0) glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSide_);
+    if (maxSide_ > 0 && (width > maxSide_ || height > maxSide_)) {
+        ENG_WARN("WebGL: a %dx%d image is larger than this GPU's %d pixel textures", width, height, int(maxSide_));
         return 0;
     }
     GLuint t = 0;
@@ -196,10 +208,59 @@ TextureId WebGLRenderDevice::createTexture(const Image& image) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return t;
+}
+
+TextureId WebGLRenderDevice::createTexture(const Image& image) {
+    if (!image.valid()) return 0;
+    const GLuint t = newTexture(image.width, image.height);
+    if (!t) return 0;
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
     textures_.insert(t);
     ++created_;
     return t;
+}
+
+bool WebGLRenderDevice::prepareFile(const std::string& path) { return lost_ || webPrepareImage(path.c_str()) != 0; }
+
+TextureId WebGLRenderDevice::createTextureFromFile(const std::string& path, int width, int height) {
+    const GLuint t = newTexture(width, height);
+    if (!t) return 0;
+    if (!webUploadImage(path.c_str(), t, width, height)) {
+        // Not a picture of the packs (a PNG the game saved): the image codec decodes it.
+        glDeleteTextures(1, &t);
+        return 0;
+    }
+    textures_.insert(t);
+    ++created_;
+    return t;
+}
+
+TextureId WebGLRenderDevice::createBlankTexture(int width, int height) {
+    const GLuint t = newTexture(width, height);
+    if (!t) return 0;
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    textures_.insert(t);
+    ++created_;
+    return t;
+}
+
+bool WebGLRenderDevice::copyTexture(TextureId from, TextureId to, const std::vector<TextureCopy>& copies) {
+    if (lost_ || !textures_.count(from) || !textures_.count(to)) return false;
+    if (!copyFramebuffer_) glGenFramebuffers(1, &copyFramebuffer_);
+    glBindFramebuffer(GL_FRAMEBUFFER, copyFramebuffer_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, from, 0);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (complete) {
+        glBindTexture(GL_TEXTURE_2D, to);
+        // Texel rows in both run as uploaded: no flip between them.
+        for (const TextureCopy& c : copies) glCopyTexSubImage2D(GL_TEXTURE_2D, 0, c.dx, c.dy, c.sx, c.sy, c.w, c.h);
+    } else {
+        ENG_WARN("WebGL: cannot read a texture through a framebuffer; the page is composed in memory");
+    }
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return complete;
 }
 
 void WebGLRenderDevice::destroyTexture(TextureId id) {

@@ -28,6 +28,15 @@ public:
     void endFrame() override;
     bool readPixels(Image& out) override;
     uint64_t texturesCreated() const override { return created_; }
+    /// Pictures of the packs come straight from the browser's decoder (js/packs.js: decoded in
+    /// the background with createImageBitmap, or the image element's picture when not decoded
+    /// ahead), uploaded with texImage2D.
+    TextureId createTextureFromFile(const std::string& path, int width, int height) override;
+    bool prepareFile(const std::string& path) override;
+    /// Copies through a framebuffer on the source (copyTexSubImage2D).
+    bool canCopyTextures() const override { return true; }
+    TextureId createBlankTexture(int width, int height) override;
+    bool copyTexture(TextureId from, TextureId to, const std::vector<TextureCopy>& copies) override;
 
     /// The canvas's drawing buffer size in pixels.
     void outputSize(int& w, int& h) const;
@@ -45,15 +54,18 @@ private:
     WebGLRenderDevice() = default;
     bool setUp();
     void applyBlend(BlendMode mode);
+    /// A texture name with the engine's sampling set, bound; 0 when the device cannot make one.
+    unsigned newTexture(int width, int height);
 
     intptr_t context_ = 0;
     bool ownsContext_ = true;
-    unsigned program_ = 0, vertexBuffer_ = 0, indexBuffer_ = 0;
+    unsigned program_ = 0, vertexBuffer_ = 0, indexBuffer_ = 0, copyFramebuffer_ = 0;
     int scaleUniform_ = -1, offsetUniform_ = -1, samplerUniform_ = -1;
     int posAttrib_ = -1, uvAttrib_ = -1, colorAttrib_ = -1;
     int frameW_ = 0, frameH_ = 0;
     FrameFit fit_;  // where the frame sits in the drawing buffer
     int bufferH_ = 0;
+    int maxSide_ = 0;
     int blend_ = -1;
     bool lost_ = false;
     std::unordered_set<TextureId> textures_;

@@ -11,6 +11,7 @@
 #include "TempDir.h"
 #include "render/RenderContext.h"
 #include "render/Texture.h"
+#include "render/WorkAhead.h"
 #include "scene/KeepLoaded.h"
 #include "scene/ProgressBar.h"
 #include "scene/Sprite.h"
@@ -333,12 +334,13 @@ TEST_F(AtlasTest, AKeptPageIsGatheredWhereFramesAreDrawnAndGoesWithItsNode) {
     frames(1);
     EXPECT_EQ(d.textures().get("x.png")->page(), home);
 
-    // Where frames are drawn, as it enters its screen: after the screen before has gone, before
-    // the first frame.
+    // Where frames are drawn it is planned as it enters its screen (after the screen before has
+    // gone) and made ahead, in the time the frames before the screen's first leave.
     rc.anyDrawn = true;
     auto* again = KeepLoaded::createOnOnePage({"x.png", "y.png"}, "kept");
-    EXPECT_EQ(d.textures().get("x.png")->page(), home);
     scene->addChild(again);
+    EXPECT_EQ(d.textures().get("x.png")->page(), home) << "not made by the frame that enters it";
+    WorkAhead::get().run(device, 1.0);
     EXPECT_NE(d.textures().get("x.png")->page(), home);
     again->removeFromParent();
     frames(1);

@@ -4,8 +4,11 @@
 // background, two at a time, from the moment the game first asks about packs (the splash's end:
 // until then the network is the first screens'), and a pack the game asks for
 // (WebAssetPacks.cpp) moves to the head of the queue. Each file is written where the asset root has it in the module's file system;
-// images (WebP) are also handed to the browser's own decoder, and WebImageCodec.cpp reads their
-// pixels from it. A download that fails is tried again, later and later, until it arrives.
+// images (WebP) are also kept for the browser's own decoder: the render device asks for a
+// picture to be decoded ahead in the background (prepare: createImageBitmap) and uploads it
+// straight into its texture (upload: texImage2D), or, not decoded ahead, the image element's
+// picture, decoded by the upload itself. The pixels never pass through the program's memory.
+// A download that fails is tried again, later and later, until it arrives.
 // A page that has packs names their list as Module.assetPacks; without it nothing is loaded.
 var VantaroPacks = {
   root: '/assets',
@@ -14,7 +17,10 @@ var VantaroPacks = {
   state: new Map(),      // name -> 'queued' | 'loading' | 'ready'
   queue: [],             // names still to load, in order
   active: 0,
-  images: new Map(),     // file system path -> decoded HTMLImageElement
+  images: new Map(),     // file system path -> its HTMLImageElement (loaded, decoded when used)
+  blobs: new Map(),      // file system path -> its bytes, for createImageBitmap
+  bitmaps: new Map(),    // file system path -> ImageBitmap decoded ahead, until uploaded
+  decoding: new Map(),   // file system path -> the promise of its decoding ahead
   landed: 0,             // packs ready so far: the game polls it to retry what was missing
   version: '',
   started: 0,
@@ -164,7 +170,11 @@ var VantaroPacks = {
         var dir = path.slice(0, path.lastIndexOf('/'));
         FS.mkdirTree(dir);
         FS.writeFile(path, data);
-        if (VantaroPacks.isWebP(data)) decodes.push(VantaroPacks.decode(path, data));
+        if (!VantaroPacks.isWebP(data)) return;
+        decodes.push(VantaroPacks.keep(path, data));
+        // The first pictures (the splash, the loading screen) are decoded before the game
+        // starts, so its first frame only uploads them.
+        if (pack.name === 'launch') decodes.push(VantaroPacks.decodeAhead(path));
       });
       return Promise.all(decodes);
     }).then(function () {
@@ -186,21 +196,79 @@ var VantaroPacks = {
            d[8] === 0x57 && d[9] === 0x45 && d[10] === 0x42 && d[11] === 0x50;
   },
 
-  // The browser decodes the picture once here; it may drop the pixels later and decode again
-  // when they are drawn, so the page does not hold every picture of the game in memory.
-  decode: function (path, data) {
-    var url = URL.createObjectURL(new Blob([data], {type: 'image/webp'}));
+  // The picture's bytes kept for decoding, and an image element loaded from them (the browser
+  // decodes it only when it is used, and may drop the pixels again: the page does not hold every
+  // picture of the game decoded).
+  keep: function (path, data) {
+    var blob = new Blob([data], {type: 'image/webp'});
+    VantaroPacks.blobs.set(path, blob);
+    var url = URL.createObjectURL(blob);
     var img = new Image();
-    img.src = url;
-    return img.decode().then(function () {
-      VantaroPacks.images.set(path, img);
-    }, function () {
-      VantaroPacks.log('warn', 'the browser cannot decode ' + path);
+    return new Promise(function (resolve) {
+      img.onload = function () {
+        VantaroPacks.images.set(path, img);
+        resolve();
+      };
+      img.onerror = function () {
+        VantaroPacks.log('warn', 'the browser cannot read ' + path);
+        resolve();
+      };
+      img.src = url;
     }).then(function () { URL.revokeObjectURL(url); });
   },
 
-  // RGBA pixels of a decoded picture, straight (not premultiplied) alpha, into the module's
-  // memory; 0 when the browser has no picture for the path.
+  // Decodes the picture in the background (createImageBitmap decodes off the page's thread),
+  // straight alpha and its colours as they are, as texImage2D wants them.
+  decodeAhead: function (path) {
+    var blob = VantaroPacks.blobs.get(path);
+    if (!blob || typeof createImageBitmap !== 'function') return Promise.resolve();
+    if (VantaroPacks.decoding.has(path)) return VantaroPacks.decoding.get(path);
+    var done = createImageBitmap(blob, {premultiplyAlpha: 'none', colorSpaceConversion: 'none'}).then(function (b) {
+      VantaroPacks.bitmaps.set(path, b);
+    }, function (e) {
+      VantaroPacks.log('warn', 'cannot decode ' + path + ' ahead (' + e + '): it is decoded as it is shown');
+      VantaroPacks.blobs.delete(path);
+    }).then(function () { VantaroPacks.decoding.delete(path); });
+    VantaroPacks.decoding.set(path, done);
+    return done;
+  },
+
+  // 1 when an upload of the picture would not wait for its decoding (decoded ahead, or nothing
+  // to decode it from ahead), else 0 with its decoding started.
+  prepare: function (path) {
+    if (VantaroPacks.bitmaps.has(path)) return 1;
+    if (!VantaroPacks.decoding.has(path)) {
+      if (!VantaroPacks.blobs.has(path) || typeof createImageBitmap !== 'function') return 1;
+      VantaroPacks.decodeAhead(path);
+    }
+    return VantaroPacks.decoding.has(path) ? 0 : 1;
+  },
+
+  // The picture into the texture (bound here, in the context gl); its decoded copy goes once it
+  // is on the GPU. 0 when the packs hold no picture of that size for the path.
+  upload: function (path, gl, texture, width, height) {
+    var source = VantaroPacks.bitmaps.get(path), ahead = !!source;
+    if (!source) {
+      var img = VantaroPacks.images.get(path);
+      if (!img || !img.naturalWidth) return 0;
+      source = img;
+    }
+    var w = ahead ? source.width : source.naturalWidth, h = ahead ? source.height : source.naturalHeight;
+    if (w !== width || h !== height || !texture) return 0;
+    gl.bindTexture(gl.TEXTURE_2D, texture);
+    gl.pixelStorei(gl.UNPACK_PREMULTIPLY_ALPHA_WEBGL, false);
+    gl.pixelStorei(gl.UNPACK_COLORSPACE_CONVERSION_WEBGL, gl.NONE);
+    gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, gl.RGBA, gl.UNSIGNED_BYTE, source);
+    if (ahead) {
+      VantaroPacks.bitmaps.delete(path);
+      source.close();
+    }
+    return 1;
+  },
+
+  // RGBA pixels of a picture, straight (not premultiplied) alpha, into the module's memory, for
+  // the image codec (what the render device does not upload itself); 0 when the browser has no
+  // picture for the path.
   pixels: function (path, sizeOut) {
     var img = VantaroPacks.images.get(path);
     if (!img || !img.naturalWidth || !img.naturalHeight) return 0;
