@@ -109,7 +109,7 @@ void BM_RealPlayReplay(benchmark::State& state) {
     const Game game = gameFor(state.range(0) ? Art::Atlases : Art::OneFileAnImage);
     if (!canRun(state, game)) return;
     const std::string& root = game.root;
-    std::vector<double> p50, p99, p999, max, first;
+    std::vector<double> p50, p99, p999, max, first, opening;
     nlohmann::json last;
     for (auto _ : state) {
         for (int rep = 0; rep < (state.range(0) ? 3 : 1); ++rep) {
@@ -126,6 +126,7 @@ void BM_RealPlayReplay(benchmark::State& state) {
             p999.push_back(j["p999_us"]);
             max.push_back(j["max_us"]);
             first.push_back(j["first_frame_us"]);
+            opening.push_back(j.value("opening_max_us", 0.0));
             last = j;
             state.SetIterationTime(run.wallSeconds);
             state.counters["peak_MB"] = run.peakMB;
@@ -137,6 +138,7 @@ void BM_RealPlayReplay(benchmark::State& state) {
     state.counters["p999_us"] = bench::median(p999);
     state.counters["max_us"] = bench::median(max);
     state.counters["first_frame_us"] = bench::median(first);
+    state.counters["opening_max_us"] = bench::median(opening);
     state.counters["draw_calls"] = double(last.value("max_draw_calls", 0));
     state.counters["quads"] = double(last.value("quads_then", 0));
     state.counters["popup_draw_calls"] = double(last.value("popup_draw_calls", 0));

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "BenchWorld.h"
@@ -75,11 +76,24 @@ int main(int argc, char** argv) {
     bench::CountingDevice device;
 
     std::vector<Frame> play;
+    // The level opens as the map opens it, through a fade: its first half still shows the screen
+    // before while the level's art is made ahead; play is every frame from the level's first.
+    constexpr int kFadeHalfFrames = 15;
     int frameIndex = 0, playFrom = -1;
+    double openingMax = 0;
     size_t maxDrawCalls = 0, quadsThen = 0, popupDrawCalls = 0;
     double firstPlayFrame = 0;
     Clock::time_point start = Clock::now();
+    Clock::time_point fadeDeadline{};
     auto runFrame = [&] {
+        // The fade's frames at the window's 60 Hz: work ahead runs beside them (pictures decode on
+        // a thread of their own), as it does in a window. The sleep is no part of a frame.
+        if (playFrom >= 0 && frameIndex < playFrom + kFadeHalfFrames) {
+            if (fadeDeadline == Clock::time_point{}) fadeDeadline = Clock::now();
+            fadeDeadline += std::chrono::microseconds(16667);
+            std::this_thread::sleep_until(fadeDeadline);
+            start = Clock::now();
+        }
         // The headless runner lets the store's writer thread finish before each frame, so a
         // replay is the same whenever it is killed; the window never waits for it. That wait is
         // no part of a frame.
@@ -91,10 +105,9 @@ int main(int argc, char** argv) {
         director.render(device);
         const double drawUs = std::chrono::duration<double, std::micro>(Clock::now() - d0).count();
         const double us = std::chrono::duration<double, std::micro>(Clock::now() - start - waited).count();
-        if (playFrom >= 0 && frameIndex == playFrom) firstPlayFrame = us;
-        // The level's first frame decodes its art (the level's loading, measured on its own);
-        // play is every frame after it.
-        else if (playFrom >= 0 && frameIndex > playFrom) {
+        if (playFrom >= 0 && frameIndex < playFrom + kFadeHalfFrames - 1) openingMax = std::max(openingMax, us);
+        if (playFrom >= 0 && frameIndex == playFrom + kFadeHalfFrames - 1) firstPlayFrame = us;
+        if (playFrom >= 0 && frameIndex >= playFrom + kFadeHalfFrames - 1) {
             play.push_back({us, frameIndex, drawUs});
             Play_area* area = playArea();
             if (area && area->resultPopup.open) popupDrawCalls = std::max(popupDrawCalls, device.batches());
@@ -126,7 +139,7 @@ int main(int argc, char** argv) {
             for (int i = int(num(1) * 60 + 0.5); i > 0; --i) runFrame();
         } else if (cmd == "play") {
             Which_Level = int(num(1));
-            director.replaceScene(Play_area::createScene());
+            director.replaceSceneFade(Play_area::createScene(), 0.5f);
             playFrom = frameIndex;
         } else if (cmd == "down") {
             runner.touchDown(at);
@@ -157,10 +170,10 @@ int main(int argc, char** argv) {
         slowest += (i ? ", " : "") + std::string("[") + std::to_string(play[i].index - playFrom) + ", " +
                    std::to_string(int(play[i].us)) + ", " + std::to_string(int(play[i].drawUs)) + "]";
     std::printf("{\"frames\": %llu, \"p50_us\": %.1f, \"p99_us\": %.1f, \"p999_us\": %.1f, \"max_us\": %.1f, "
-                "\"first_frame_us\": %.1f, \"max_draw_calls\": %zu, \"quads_then\": %zu, \"popup_draw_calls\": %zu, "
+                "\"first_frame_us\": %.1f, \"opening_max_us\": %.1f, \"max_draw_calls\": %zu, \"quads_then\": %zu, \"popup_draw_calls\": %zu, "
                 "\"result_popup\": %s, "
                 "\"landed\": %d, \"slowest\": [%s]}\n",
-                static_cast<unsigned long long>(s.frames), s.p50, s.p99, s.p999, s.max, firstPlayFrame, maxDrawCalls,
+                static_cast<unsigned long long>(s.frames), s.p50, s.p99, s.p999, s.max, firstPlayFrame, openingMax, maxDrawCalls,
                 quadsThen, popupDrawCalls, area && area->resultPopup.open ? "true" : "false", area ? area->landedCount() : -1,
                 slowest.c_str());
     director.releaseDevice(&device);

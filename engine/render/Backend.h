@@ -96,6 +96,9 @@ public:
         (void)path;
         return true;
     }
+    /// Whether the device decodes image files itself (above); where it does not, files made
+    /// ready ahead are decoded by the image codec on a thread of their own.
+    virtual bool decodesFiles() const { return false; }
 
     // Copies between textures on the device (composing an atlas page from others' images).
     struct TextureCopy {

@@ -1,6 +1,7 @@
 #include "render/Texture.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -112,6 +113,11 @@ TextureId Texture::deviceTexture(RenderDevice& device) {
             return id_;
         }
     }
+    if (!pixels_.valid() && decoding_.valid()) {
+        // Drawn before its decoding ahead is done: it is waited for, not done twice.
+        Image img = decoding_.get();
+        if (img.valid() && img.width == width_ && img.height == height_) pixels_ = std::move(img);
+    }
     if (!pixels_.valid() && make_ && (!make_(pixels_) || pixels_.width != width_ || pixels_.height != height_)) {
         ENG_WARN("image '%s' could not be made again; drawing a placeholder", name_.c_str());
         pixels_ = TextureCache::placeholderImage(width_ > 0 ? width_ : 64, height_ > 0 ? height_ : 64);
@@ -139,8 +145,31 @@ bool Texture::onDevice(const RenderDevice& device) const {
 WorkAhead::Step Texture::prepare(RenderDevice& device) {
     if (page_) return page_->prepare(device);
     if (onDevice(device)) return WorkAhead::Step::Done;
-    if (!path_.empty() && !make_ && !placeholder_ && !pixels_.valid() && !device.prepareFile(path_))
-        return WorkAhead::Step::Waiting;
+    const bool file = !path_.empty() && !make_ && !placeholder_ && !pixels_.valid();
+    if (file && device.decodesFiles() && !device.prepareFile(path_)) return WorkAhead::Step::Waiting;
+    ImageCodec* codec = RenderContext::get().imageCodec;
+#ifndef __EMSCRIPTEN__  // a browser decodes in its own threads (above); the program has none
+    if (file && !device.decodesFiles() && codec) {
+        // Decoding a large picture takes longer than a frame has: it runs beside the frames, and
+        // only the upload is a step of its own.
+        if (!decoding_.valid()) {
+            const size_t bytes = size_t(width_) * size_t(height_) * 4;
+            device.aboutToUpload(bytes);
+            if (cache_) cache_->makeRoom(bytes);
+            decoding_ = std::async(std::launch::async, [codec, path = path_] {
+                Image img;
+                if (!codec->decode(path, img)) img = Image{};
+                return img;
+            });
+            return WorkAhead::Step::Waiting;
+        }
+        if (decoding_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return WorkAhead::Step::Waiting;
+        Image img = decoding_.get();
+        if (img.valid() && img.width == width_ && img.height == height_) pixels_ = std::move(img);
+    }
+#else
+    (void)codec;
+#endif
     deviceTexture(device);
     return WorkAhead::Step::Done;
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
@@ -93,6 +94,7 @@ private:
     int width_ = 0, height_ = 0;
     bool placeholder_ = false;
     Image pixels_;
+    std::future<Image> decoding_;  // made ready ahead: the file decoded on a thread of its own
     RenderDevice* device_ = nullptr;
     TextureCache* cache_ = nullptr;
     TextureId id_ = 0;

@@ -10,7 +10,7 @@ WorkAhead& WorkAhead::get() {
 }
 
 void WorkAhead::add(Job job) {
-    if (job) jobs_.push_back(std::move(job));
+    if (job) jobs_.push_back(std::make_shared<Job>(std::move(job)));
 }
 
 void WorkAhead::run(RenderDevice& device, double budgetSeconds) {
@@ -24,8 +24,8 @@ void WorkAhead::run(RenderDevice& device, double budgetSeconds) {
         moved = false;
         for (size_t i = 0; i < jobs_.size();) {
             if (stepped && spent() >= budgetSeconds) return;
-            Job job = jobs_[i];  // a step may add jobs, which moves the vector
-            const Step step = job(device);
+            const std::shared_ptr<Job> job = jobs_[i];  // a step may add jobs, which moves the vector
+            const Step step = (*job)(device);
             stepped = true;
             if (step == Step::Done) {
                 jobs_.erase(jobs_.begin() + long(i));

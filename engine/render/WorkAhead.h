@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace eng {
@@ -34,7 +35,7 @@ public:
     static constexpr double kFrameBudget = 0.004;
 
 private:
-    std::vector<Job> jobs_;
+    std::vector<std::shared_ptr<Job>> jobs_;  // shared: a step may add jobs while its own runs
 };
 
 }  // namespace eng

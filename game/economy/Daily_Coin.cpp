@@ -35,6 +35,8 @@ Daily_Coin::Daily_Coin() { setClassName("Daily_Coin"); }
 
 eng::Scene* Daily_Coin::createScene() { return makeScene("Daily_Coin", [] { return new Daily_Coin(); }); }
 
+void Daily_Coin::prepareArt() { eng::Director::instance().prepareArt({"Daily_Reword_Bg_2.png", "Daily_Reword_Spinner_Main.png", "EarnCoin_Popup.png", "Level_btn_Home.png"}); }
+
 bool Daily_Coin::init() {
     auto touch = std::make_unique<eng::TouchAllAtOnceListener>();
     touch->onBegan = [this](const std::vector<eng::Touch*>& t) { onTouchBegan(t); };

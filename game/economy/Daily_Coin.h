@@ -25,6 +25,8 @@ public:
     static constexpr int kVideoPopupTag = 6471;
 
     static eng::Scene* createScene();
+    /// Has its background and pages made ready while the screen it opens from is shown.
+    static void prepareArt();
     bool init() override;
     /// Runs only while scheduled: the advert's outcome and the countdown.
     void update(float dt) override;

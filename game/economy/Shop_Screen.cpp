@@ -35,6 +35,8 @@ Shop_Screen::Shop_Screen() { setClassName("Shop_Screen"); }
 
 eng::Scene* Shop_Screen::createScene() { return makeScene("Shop_Screen", [] { return new Shop_Screen(); }); }
 
+void Shop_Screen::prepareArt() { eng::Director::instance().prepareArt({"Shop_BG.png", "Shop_Penal.png", "Shop_Hint.png", "COIN.png"}); }
+
 bool Shop_Screen::init() {
     auto touch = std::make_unique<eng::TouchAllAtOnceListener>();
     touch->onBegan = [this](const std::vector<eng::Touch*>& t) { onTouchBegan(t); };

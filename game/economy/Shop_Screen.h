@@ -22,6 +22,8 @@ public:
     static constexpr int kPriceCoinTag = 1000;
 
     static eng::Scene* createScene();
+    /// Has its background and page made ready while the screen it opens from is shown.
+    static void prepareArt();
     bool init() override;
 
     /// Coin counter refresh, scheduled before the coin shop opens; runs once the shop is back.

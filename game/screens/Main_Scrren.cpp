@@ -72,9 +72,8 @@ bool Main_Scrren::init() {
     // The shop and the wheel open at a tap, over nothing that waits: their backgrounds and pages
     // are made ready while this screen is shown (once their pack is in, in its turn).
     art::whenArrived(this, "Prepare_Shops", {art::kShopsPack}, [] {
-        eng::Director::instance().prepareArt({"Shop_BG.png", "Shop_Penal.png", "Shop_Hint.png", "COIN.png",
-                                              "Daily_Reword_Bg_2.png", "Daily_Reword_Spinner_Main.png",
-                                              "EarnCoin_Popup.png", "Level_btn_Home.png"});
+        Shop_Screen::prepareArt();
+        Daily_Coin::prepareArt();
     });
     return true;
 }

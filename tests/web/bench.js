@@ -48,7 +48,15 @@ requestAnimationFrame(() => {
 // sees as a freeze.
 function recordFrames() {
   window.__frames = [];
-  const tick = (t) => { window.__frames.push(t); requestAnimationFrame(tick); };
+  window.__long = [];
+  const tick = (t) => {
+    const last = window.__frames[window.__frames.length - 1];
+    // A long one is noted with the screen it led to, for the results.
+    if (last !== undefined && t - last > 50 && window.vantaro && window.vantaro.ready)
+      window.__long.push([Math.round(last), Math.round(t - last), window.vantaro.command('frame').scene]);
+    window.__frames.push(t);
+    requestAnimationFrame(tick);
+  };
   requestAnimationFrame(tick);
 }
 
@@ -70,6 +78,8 @@ async function run(h) {
   const page = await context.newPage();
   const cdp = await context.newCDPSession(page);
   const restore = h.use(page, cdp);
+  const lines = [];
+  page.on('console', (m) => lines.push(`${Math.round(Date.now() - h.started)} ${m.type()}: ${m.text()}`));
   const throttle = async () => {
     await cdp.send('Network.enable');
     await cdp.send('Network.setCacheDisabled', {cacheDisabled: true});
@@ -139,6 +149,7 @@ async function run(h) {
       await h.tap(ring.world);
       await shown('Play_area', 30000);
       await gapsUntil('level', tapped, 1500);
+      r.longFrames = await page.evaluate(() => window.__long);
       for (const [name, g] of Object.entries(r.openings))
         console.log(`# ${name} opens: longest frame gap ${g.ms} ms (at most ${LIMIT.gapMs} ms)`);
     });
@@ -167,6 +178,7 @@ async function run(h) {
     });
   } finally {
     fs.writeFileSync(path.join(out, 'bench.json'), JSON.stringify(r, null, 1));
+    fs.writeFileSync(path.join(out, 'bench-console.log'), lines.join('\n') + '\n');
     restore();
     await context.close();
   }

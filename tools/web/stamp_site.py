@@ -68,14 +68,16 @@ def main():
             os.remove(os.path.join(a.site, stale))
     write_if_changed(os.path.join(a.site, "manifest.webmanifest"), read(os.path.join(a.page, "manifest.webmanifest")))
     copy_screenshots(a.page, a.site)
-    # The launch pack's download starts as the page is read, beside the program's.
+    # The launch pack's download starts as the page is read, beside the program's; the main
+    # screen's too, behind them (the first picture waits for the program and the launch pack).
     with open(os.path.join(a.site, "packs.json"), encoding="utf-8") as f:
         packs = json.load(f)["packs"]
-    launch = [p for p in packs if p["name"] == "launch"]
+    by_name = {p["name"]: p for p in packs}
     preload = b""
-    if launch:
-        file = launch[0].get("gzip", launch[0])["file"]
-        preload = ('<link rel="preload" href="%s" as="fetch" crossorigin>' % file).encode()
+    for name, extra in (("launch", ""), ("main", ' fetchpriority="low"')):
+        if name in by_name:
+            file = by_name[name].get("gzip", by_name[name])["file"]
+            preload += ('<link rel="preload" href="%s" as="fetch" crossorigin%s>' % (file, extra)).encode()
     page = read(os.path.join(a.page, "index.html")).replace(b"<!--launch pack-->", preload)
     write_if_changed(os.path.join(a.site, "index.html"), page)
     h = hashlib.sha256()

@@ -33,6 +33,7 @@ public:
     /// ahead), uploaded with texImage2D.
     TextureId createTextureFromFile(const std::string& path, int width, int height) override;
     bool prepareFile(const std::string& path) override;
+    bool decodesFiles() const override { return true; }
     /// Copies through a framebuffer on the source (copyTexSubImage2D).
     bool canCopyTextures() const override { return true; }
     TextureId createBlankTexture(int width, int height) override;
