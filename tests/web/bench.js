@@ -136,7 +136,7 @@ async function run(h) {
         await h.tap(button.world);
         await shown(name === 'shop' ? 'Shop_Screen' : 'Daily_Coin', 20000);
         await gapsUntil(name, from, 1500);
-        await page.keyboard.press('Escape');
+        await page.keyboard.press('Backspace');  // the Back key (Escape pauses a level)
         await shown('Main_Scrren', 20000);
         await page.waitForTimeout(1500);
       }
