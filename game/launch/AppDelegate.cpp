@@ -151,7 +151,7 @@ void restoreSpinState() {
     nextSpinSeconds = countdown.length;
     nextSpinTime = countdown.end;
     if (countdown.mended) {
-        // A clock set far back or a damaged store: a countdown of years helps no one.
+        // A clock that was set far ahead, or a damaged store: a countdown of years helps no one.
         ENG_LOG("spin countdown: the stored one (length '%s', end '%s') cannot be right (%s); it restarts for %s",
                 eng::Log::brief(lengthText, 40).c_str(), eng::Log::brief(endText, 40).c_str(), countdown.why.c_str(),
                 bridge->getSecondsToHoures(long(countdown.length)).c_str());
