@@ -117,7 +117,7 @@ struct HttpClient::Impl {
         curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
         curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorBuffer);
         curl_easy_setopt(e, CURLOPT_PRIVATE, &t);
-        curl_easy_setopt(e, CURLOPT_USERAGENT, "Vantaro/1.0");
+        // No User-Agent: a request carries only the headers its caller gives and what HTTP needs.
         curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
 
         if (r.method == "GET") {

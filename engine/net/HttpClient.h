@@ -18,6 +18,8 @@ struct HttpRequest {
     std::string method = "GET";
     std::string url;
     std::string body;
+    /// Sent beside only what HTTP itself needs (Host, Accept, the body's length and type, the
+    /// encodings the client can undo): no User-Agent or other header of the client's own.
     std::map<std::string, std::string> headers;
     long timeoutMs = 10000;           ///< whole request, connect included
     long connectTimeoutMs = 5000;     ///< connection set-up alone (never longer than timeoutMs)

@@ -56,6 +56,9 @@ public:
     const std::string& path() const { return path_; }
     /// The file could not be read and is left alone: changes stay in memory.
     bool memoryOnly() const { return memoryOnly_; }
+    /// Changes are not reaching the disk now: the last write failed (a full or read-only disk),
+    /// or the store runs in memory only. Safe to ask from the game's thread at any time.
+    bool cannotSave() const { return memoryOnly_ || writer_.lastFailed(); }
 
     bool getBool(const std::string& key, bool def = false) const;
     int getInt(const std::string& key, int def = 0) const;

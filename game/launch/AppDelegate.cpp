@@ -1,7 +1,7 @@
 #include "launch/AppDelegate.h"
 
-#include <charconv>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <variant>
@@ -12,12 +12,14 @@
 #include "base/Log.h"
 #include "base/Saturating.h"
 #include "base/TextNumber.h"
+#include "economy/SpinRules.h"
 #include "launch/SceneTable.h"
 #include "platform/CommanBridge.h"
 #include "scene/Scene.h"
 #include "screens/SplashScreen.h"
 #include "shell/GameState.h"
 #include "shell/PrefKeys.h"
+#include "shell/SaveNotice.h"
 #include "shell/ScreenMetrics.h"
 #include "shell/Sound.h"
 #include "shell/Store.h"
@@ -33,20 +35,6 @@ constexpr float kOnVolume = 0.6f;
 constexpr int kBackgroundDiskWaitMs = 2000;
 
 eng::PreferenceStore& store() { return eng::PreferenceStore::instance(); }
-
-/// A stored countdown value: decimal text; absent, empty or anything else counts as 0.
-int64_t storedMs(const char* key) {
-    std::string text = store().getString(key);
-    if (text.empty()) return 0;
-    int64_t v = 0;
-    const char* end = text.data() + text.size();
-    auto [p, ec] = std::from_chars(text.data(), end, v);
-    if (ec != std::errc() || p != end) {
-        ENG_LOG("stored %s '%s' is not a number: no countdown", key, text.c_str());
-        return 0;
-    }
-    return v;
-}
 
 void applyScreenMetrics() {
     auto& director = eng::Director::instance();
@@ -66,12 +54,11 @@ void applyScreenMetrics() {
     director.setContentScaleFactor(1);
 }
 
-// The values a first launch stores, all in the launch's one commit. A store that has the
-// first-launch flag but lacks some of them (a first launch cut short by an older build, which
-// flushed the flag before the rest) gets the missing ones and keeps every key it has.
-void seedFirstLaunch() {
-    using Value = eng::PreferenceStore::Value;
-    std::vector<std::pair<std::string, Value>> first = {
+using Seeding = std::vector<std::pair<std::string, eng::PreferenceStore::Value>>;
+
+// The values a first launch stores, all in the launch's one commit.
+Seeding firstLaunchValues() {
+    Seeding first = {
         {keys::isGameLaunchFirstTime, true},
         {keys::isMusicOn, true},
         {keys::isSoundOn, true},
@@ -88,12 +75,53 @@ void seedFirstLaunch() {
     const int starter[3] = {1, 7, 13};
     for (int g = 1; g <= 3; ++g) first.emplace_back(eng::textnum::numbered(keys::Plane_fmt, g), starter[g - 1]);
     for (int i = 1; i <= 18; ++i) first.emplace_back(eng::textnum::numbered(keys::Plane_Shop_fmt, i), i == 1 || i == 7 || i == 13);
+    return first;
+}
 
-    const bool partial = store().getBool(keys::isGameLaunchFirstTime);
+// How the launch treats the store, judged before it writes anything.
+enum class Seed {
+    Whole,     // a first launch, or a mark stored as false: every first-launch value
+    Complete,  // the mark is set: only the values missing (an older build was cut short)
+    Keep,      // no readable mark, but progress: not a first launch, only the missing values
+};
+
+// What the player has earned, as the log should name it; empty when the store holds no progress.
+// Progress is a coin balance, a score, a level past the first or a model bought beyond the ones a
+// first launch gives.
+std::string progressIn(const Seeding& first) {
+    std::string found;
+    auto note = [&found](const std::string& what) { found += (found.empty() ? "" : ", ") + what; };
+    for (const char* key : {keys::Coin_Total, keys::Total_Score}) {
+        if (store().getInt(key) > 0) note(std::string(key) + " " + std::to_string(store().getInt(key)));
+    }
+    if (store().getInt(keys::Level_Number) > 1) note("Level_Number " + std::to_string(store().getInt(keys::Level_Number)));
+    const std::string_view owned(keys::Plane_Shop_fmt, std::string_view(keys::Plane_Shop_fmt).find('%'));
+    int bought = 0;
+    for (const auto& [key, value] : first) {
+        const bool* given = std::get_if<bool>(&value);
+        if (given && !*given && key.rfind(owned, 0) == 0 && store().getBool(key)) ++bought;
+    }
+    if (bought > 0) note(std::to_string(bought) + " bought plane" + (bought > 1 ? "s" : ""));
+    return found;
+}
+
+Seed judgeFirstLaunch(const Seeding& first, std::string& progress) {
+    const char* mark = keys::isGameLaunchFirstTime;
+    // Read twice with opposite defaults: a value that is no boolean at all gives the default back.
+    const bool readable = store().has(mark) && store().getBool(mark, false) == store().getBool(mark, true);
+    if (readable) return store().getBool(mark) ? Seed::Complete : Seed::Whole;
+    progress = progressIn(first);
+    return progress.empty() ? Seed::Whole : Seed::Keep;
+}
+
+// A store that has the first-launch mark but lacks some first-launch values, or one that lost
+// its mark but holds progress, gets the missing values and keeps every key it has.
+void seedFirstLaunch(const Seeding& first, Seed seed, const std::string& progress) {
     std::string added;
     int addedCount = 0;
     for (const auto& [key, value] : first) {
-        if (partial && store().has(key)) continue;
+        const bool unreadableMark = seed == Seed::Keep && key == keys::isGameLaunchFirstTime;
+        if (seed != Seed::Whole && store().has(key) && !unreadableMark) continue;
         std::visit([&key = key](const auto& v) {
             using T = std::decay_t<decltype(v)>;
             if constexpr (std::is_same_v<T, bool>) prefs::storeBool(key, v);
@@ -103,19 +131,35 @@ void seedFirstLaunch() {
         }, value);
         if (addedCount++ < 4) added += (added.empty() ? "" : ", ") + key;
     }
-    if (partial && addedCount > 0)
-        ENG_LOG("preferences: the store was only partly set up by an earlier launch; added %d missing first-launch values (%s%s)",
-                addedCount, added.c_str(), addedCount > 4 ? ", ..." : "");
+    const std::string list = added + (addedCount > 4 ? ", ..." : "");
+    if (seed == Seed::Keep)
+        ENG_LOG("preferences: the first-launch mark is missing or unreadable but the store holds progress (%s); "
+                "not a first launch: kept every value and added %d missing first-launch values (%s)",
+                progress.c_str(), addedCount, list.c_str());
+    else if (seed == Seed::Complete && addedCount > 0)
+        ENG_LOG("preferences: the store was only partly set up by an earlier launch; added %d missing first-launch values (%s)",
+                addedCount, list.c_str());
 }
 
 void restoreSpinState() {
     isSpinEnable = store().getBool(keys::isSpinEnable);
     avalableNoOfChanceToViewVideoForSpin = store().getInt(keys::avalableNoOfChanceToViewVideoForSpin);
-    nextSpinSeconds = storedMs(keys::nextSpinSeconds);
-    nextSpinTime = storedMs(keys::nextSpinTime);
+    CommanBridge* bridge = CommanBridge::getInstance();
+    const std::string lengthText = store().getString(keys::nextSpinSeconds);
+    const std::string endText = store().getString(keys::nextSpinTime);
+    const spin::StoredCountdown countdown = spin::readCountdown(lengthText, endText, bridge->getCurrentTime());
+    nextSpinSeconds = countdown.length;
+    nextSpinTime = countdown.end;
+    if (countdown.mended) {
+        // A clock that was set far ahead, or a damaged store: a countdown of years helps no one.
+        ENG_LOG("spin countdown: the stored one (length '%s', end '%s') cannot be right (%s); it restarts for %s",
+                eng::Log::brief(lengthText, 40).c_str(), eng::Log::brief(endText, 40).c_str(), countdown.why.c_str(),
+                bridge->getSecondsToHoures(long(countdown.length)).c_str());
+        prefs::storeString(keys::nextSpinSeconds, std::to_string(nextSpinSeconds));
+        prefs::storeString(keys::nextSpinTime, std::to_string(nextSpinTime));
+    }
     if (nextSpinSeconds != 0 && nextSpinTime != 0 && !isSpinEnable) {
         isSpinTimerStart = true;
-        CommanBridge* bridge = CommanBridge::getInstance();
         if (eng::saturatingSub(nextSpinTime, bridge->getCurrentTime()) < 1) {
             bridge->stopSpinTimer();
             isSpinEnable = true;
@@ -179,6 +223,10 @@ void AppDelegate::initContextAttributes() {
 bool AppDelegate::didFinishLaunching() {
     applyScreenMetrics();
 
+    const Seeding first = firstLaunchValues();
+    std::string progress;
+    const Seed seed = judgeFirstLaunch(first, progress);
+
     // Everything the launch stores is one commit: a launch cut short leaves the store as it was.
     prefs::Batch launch;
     prefs::storeFloat(keys::AdScaleRatio, 1.0f);
@@ -189,7 +237,7 @@ bool AppDelegate::didFinishLaunching() {
         if (ratio > 0 && ratio < 1) scene->setScale(1.0f, ratio);
     });
 
-    seedFirstLaunch();
+    seedFirstLaunch(first, seed, progress);
 
     restoreSpinState();
 
@@ -202,6 +250,7 @@ bool AppDelegate::didFinishLaunching() {
     restoreChosenPlanes();
 
     eng::Director::instance().runWithScene(makeFirstScene());
+    saveNotice::watch();
     return true;
 }
 

@@ -5,6 +5,7 @@
 #   #! exit: 1                       the exit status the run must end with (default 0)
 #   #! then: second.vts              run this script next on the same data folder (a relaunch)
 #   #! copy: FILE NAME               before the run, put FILE (beside the script) in the data folder as NAME
+#   #! folder: NAME                  before the run, make a folder NAME in the data folder
 #   #! same: NAME FILE               after the run, the data folder's NAME must hold exactly FILE's bytes
 cmake_minimum_required(VERSION 3.20)
 
@@ -31,6 +32,7 @@ function(run_part script)
   set(_exit 0)
   set(_then "")
   set(_copies "")
+  set(_folders "")
   set(_sames "")
   foreach(_l IN LISTS _lines)
     if(NOT _l MATCHES "^#!")
@@ -45,6 +47,8 @@ function(run_part script)
       string(STRIP "${CMAKE_MATCH_1}" _then)
     elseif(_l MATCHES "^#![ \t]*copy:[ \t]*([^ \t]+)[ \t]+([^ \t]+)")
       list(APPEND _copies "${CMAKE_MATCH_1}|${CMAKE_MATCH_2}")
+    elseif(_l MATCHES "^#![ \t]*folder:[ \t]*([^ \t]+)")
+      list(APPEND _folders "${CMAKE_MATCH_1}")
     elseif(_l MATCHES "^#![ \t]*same:[ \t]*([^ \t]+)[ \t]+([^ \t]+)")
       list(APPEND _sames "${CMAKE_MATCH_1}|${CMAKE_MATCH_2}")
     endif()
@@ -58,6 +62,10 @@ function(run_part script)
     if(NOT _crc EQUAL 0)
       message(FATAL_ERROR "${script}: copy: cannot copy ${_from}")
     endif()
+  endforeach()
+
+  foreach(_f IN LISTS _folders)
+    file(MAKE_DIRECTORY ${DATA_DIR}/${_f})
   endforeach()
 
   message(STATUS "scenario ${script}")

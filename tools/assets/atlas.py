@@ -42,7 +42,8 @@ import subprocess
 USES = [
     # On more than one screen: kept out of any one screen's page, so a screen that shows one of
     # these does not keep another screen's page resident.
-    ("common", ["COIN.png", "setting_Back.png", "Particle_Star.png"]),  # the landing burst's star
+    ("common", ["COIN.png", "setting_Back.png", "Particle_Star.png",  # the landing burst's star
+                "Save_Notice_Board.png"]),  # over any screen, the splash's too
     # The banner's place and the advert offer's buttons: in play, on the wheel and in the coin shop.
     ("advert", ["Ad_Size.png", "Watch_Close_Btn.png", "Watch_Now_Btn.png"]),
     # Each plane model with its shadow and rotor frames: a level shows the models its runways

@@ -39,7 +39,7 @@ import sys
 # anything no rule names goes into "main" too, so new art is never missing from a screen.
 RULES = [
     ("launch", ["aliases.plist", "fonts/*", "data/platform.plist", "particles/*", "images/atlas.json", "images/SP_*",
-                "images/LOADING.png", "images/Ad_Size.png"]),
+                "images/LOADING.png", "images/Ad_Size.png", "images/Save_Notice_Board.png"]),
     ("main", ["images/mainscreen_*", "images/Leader_Btn.png", "images/Shop_Btn.png", "images/Level_Spiner_*",
               "images/Main_Screen_Plane_*", "images/RP_*", "images/Rate_Close_Button.png", "images/Particle_*",
               "images/COIN.png",

@@ -457,6 +457,24 @@ def loading_fill():
     return s.render()
 
 
+def save_notice_board():
+    """The notice that progress is not being saved: a dark see-through pill like the host's own
+    notices, with a warning badge at its left end; the game writes the words to the right of it."""
+    w, h = 600, 80
+    s = Svg(w, h)
+    r = (h - 12) / 2
+    s.add(group([
+        rect(6, 4, w - 12, h - 12, r, fill="#1e1e1e", opacity=0.88),
+        rect(8, 6, w - 16, h - 16, r - 2, fill="none", stroke="#ffffff", stroke_width=2, opacity=0.14),
+    ], filter=s.shadow(0, 3, 3, 0.35)))
+    cx, cy, br = 6 + r, 4 + r, r - 12
+    s.add(circle(cx, cy, br, fill=s.vgrad(lighter(P["orange"], 0.2), darker(P["orange"], 0.1)), stroke=INK,
+                 stroke_width=3))
+    s.add(rect(cx - 3.5, cy - br * 0.55, 7, br * 0.72, 3.5, fill="#ffffff", stroke=INK, stroke_width=1.5))
+    s.add(circle(cx, cy + br * 0.45, 4, fill="#ffffff", stroke=INK, stroke_width=1.5))
+    return s.render()
+
+
 def images():
     out = {
         # play
@@ -536,5 +554,7 @@ def images():
         "LOADING.png": loading_word(),
         "SP_Loading_Back.png": loading_back(),
         "SP_Loading_Progress.png": loading_fill(),
+        # told over any screen
+        "Save_Notice_Board.png": save_notice_board(),
     }
     return out

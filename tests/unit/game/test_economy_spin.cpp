@@ -74,6 +74,47 @@ TEST(SpinRules, StepsAddUpToTheRestingAngle) {
     }
 }
 
+TEST(SpinRules, AStoredCountdownIsReadBackOrRestartedWhenItCannotBeRight) {
+    constexpr int64_t now = 1798000000000, hour = 3600000, day = 24 * hour;
+    const std::string max = "9223372036854775807", min = "-9223372036854775808";
+    struct {
+        const char* what;
+        std::string length, end;
+        bool mended;
+        int64_t wantLength, wantEnd;
+    } cases[] = {
+        {"no countdown", "", "", false, 0, 0},
+        {"stopped", "0", "0", false, 0, 0},
+        {"running", "3600000", std::to_string(now + 1800000), false, hour, now + 1800000},
+        {"ended while closed", "3600000", std::to_string(now - 60000), false, hour, now - 60000},
+        {"paused long ago", "1200000", "1700000000000", false, 1200000, 1700000000000},
+        // A clock set back by up to a day still lengthens a running countdown.
+        {"clock set back a day", "3600000", std::to_string(now + hour + day), false, hour, now + hour + day},
+        {"a millisecond more", "3600000", std::to_string(now + hour + day + 1), true, hour, now + hour},
+        {"ends in 2100", "3600000", "4102444800000", true, hour, now + hour},
+        {"ends at the 64-bit limit", "3600000", max, true, hour, now + hour},
+        {"two hours, ends in 2100", "7200000", "4102444800000", true, 2 * hour, now + 2 * hour},
+        {"no length, ends in 2100", "0", "4102444800000", true, hour, now + hour},
+        {"length at the 64-bit limit", max, max, true, hour, now + hour},
+        {"length of a year", "31536000000", std::to_string(now + 1000), true, hour, now + hour},
+        {"negative length", "-3600000", std::to_string(now + 1800000), true, hour, now + hour},
+        {"length at the 64-bit low", min, "0", true, hour, now + hour},
+        {"negative end", "3600000", "-1", true, hour, now + hour},
+        {"end at the 64-bit low", "3600000", min, true, hour, now + hour},
+        {"length not a number", "soon", std::to_string(now + 1800000), true, hour, now + hour},
+        {"end not a number", "3600000", "12:00", true, hour, now + hour},
+        {"end beyond 64 bits", "3600000", "99999999999999999999", true, hour, now + hour},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const spin::StoredCountdown got = spin::readCountdown(c.length, c.end, now);
+        EXPECT_EQ(got.mended, c.mended);
+        EXPECT_EQ(got.mended, !got.why.empty());
+        EXPECT_EQ(got.length, c.wantLength);
+        EXPECT_EQ(got.end, c.wantEnd);
+    }
+}
+
 /// The wheel screen running on the director, its spins started with a chosen speed.
 class WheelSpin : public GameFixture {
 protected:

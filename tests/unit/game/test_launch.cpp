@@ -169,6 +169,65 @@ TEST_F(Launch, AMissingFirstLaunchMarkSeedsAgain) {
     EXPECT_EQ(std::get<bool>(stored("isGameLaunchFirstTime")), true);
 }
 
+TEST_F(Launch, AStoreWithProgressButNoReadableMarkIsNotSeededOver) {
+    // The mark was lost (removed, or an entry the store could not read), the progress was not.
+    struct Case {
+        const char* what;
+        const char* key;
+        Value progress;
+    };
+    const Case cases[] = {
+        {"coins", "Coin_Total", 777},
+        {"a score", "Total_Score", 1},
+        {"a level past the first", "Level_Number", 40},
+        {"a bought plane", "Plane_Shop_4", true},
+        {"coins stored as text", "Coin_Total", std::string("777")},
+    };
+    for (const bool unreadable : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (unreadable ? ", mark unreadable" : ", mark missing"));
+            store().open(dir.file("kept-" + std::to_string(unreadable) + "-" + std::to_string(&c - cases) + ".json"));
+            std::visit([&](const auto& v) {
+                using T = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<T, int>) store().setInt(c.key, v);
+                else if constexpr (std::is_same_v<T, bool>) store().setBool(c.key, v);
+                else if constexpr (std::is_same_v<T, std::string>) store().setString(c.key, v);
+            }, c.progress);
+            store().setBool("isMusicOn", false);
+            if (unreadable) store().setString("isGameLaunchFirstTime", "perhaps");
+            store().flush();
+            eng::Log::takeLines();
+            resetGameState();
+            launch();
+            EXPECT_EQ(store().all().at(c.key), c.progress) << "kept as it was";
+            EXPECT_EQ(std::get<bool>(stored("isMusicOn")), false);
+            EXPECT_FALSE(isMusicOn);
+            EXPECT_EQ(std::get<bool>(stored("isGameLaunchFirstTime")), true);
+            // The values it lacked are there now.
+            EXPECT_EQ(std::get<int>(stored("avalableNoOfChanceToViewVideoForSpin")), 7);
+            EXPECT_EQ(std::get<bool>(stored("Plane_Shop_7")), true);
+            int mentions = 0;
+            for (const auto& l : eng::Log::takeLines()) mentions += l.find("not a first launch") != std::string::npos;
+            EXPECT_EQ(mentions, 1);
+        }
+    }
+    EXPECT_EQ(Coin_Total, 777);
+
+    // Without progress a store that lost its mark is a first launch: seeded whole, silently.
+    store().open(dir.file("no-progress.json"));
+    store().setInt("Coin_Total", 0);
+    store().setInt("Level_Number", 1);
+    store().setBool("Plane_Shop_7", true);  // a starter, given to every player
+    store().setBool("isMusicOn", false);
+    store().flush();
+    eng::Log::takeLines();
+    resetGameState();
+    launch();
+    EXPECT_EQ(std::get<bool>(stored("isMusicOn")), true);
+    EXPECT_EQ(std::get<bool>(stored("isGameLaunchFirstTime")), true);
+    for (const auto& l : eng::Log::takeLines()) EXPECT_EQ(l.find("first launch"), std::string::npos) << l;
+}
+
 TEST_F(Launch, APartlySeededStoreIsCompletedKeepingWhatItHas) {
     // An older build flushed the first-launch flag first and was cut short a few keys later.
     store().setBool("isGameLaunchFirstTime", true);
@@ -295,8 +354,35 @@ INSTANTIATE_TEST_SUITE_P(
         // A spin already waiting: the countdown is not looked at.
         ExpiryCase{"SpinAlreadyAvailable", true, "3600000", -60000, true, false, false},
         ExpiryCase{"NoCountdown", false, nullptr, 0, false, false, false},
-        ExpiryCase{"GarbledLength", false, "soon", -60000, false, false, false}),
+        // A countdown that cannot be right restarts from an hour, with a spin still to wait for.
+        ExpiryCase{"GarbledLength", false, "soon", -60000, false, true, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Launch, ACountdownThatCannotBeRightRestartsFromItsLength) {
+    launch();
+    store().setBool("isSpinEnable", false);
+    store().setString("nextSpinSeconds", "3600000");
+    store().setString("nextSpinTime", "4102444800000");  // 2100
+    store().flush();
+    eng::Log::takeLines();
+    resetGameState();
+    launch();
+    EXPECT_FALSE(isSpinEnable);
+    EXPECT_TRUE(isSpinTimerStart);
+    EXPECT_EQ(nextSpinSeconds, 3600000);
+    EXPECT_EQ(nextSpinTime, now + 3600000);
+    reopenStore();
+    EXPECT_EQ(std::get<std::string>(stored("nextSpinSeconds")), "3600000");
+    EXPECT_EQ(std::get<std::string>(stored("nextSpinTime")), std::to_string(now + 3600000));
+    int mentions = 0;
+    for (const auto& l : eng::Log::takeLines()) mentions += l.find("spin countdown") != std::string::npos;
+    EXPECT_EQ(mentions, 1);
+    // Mended once: the next launch finds an ordinary running countdown.
+    resetGameState();
+    launch();
+    EXPECT_EQ(nextSpinTime, now + 3600000);
+    for (const auto& l : eng::Log::takeLines()) EXPECT_EQ(l.find("spin countdown"), std::string::npos) << l;
+}
 
 TEST_F(Launch, BackgroundSilencesAndForegroundRestoresFullEffects) {
     launch();

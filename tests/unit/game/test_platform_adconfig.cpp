@@ -6,6 +6,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <set>
 #include <thread>
 
 #include "PlatformFixture.h"
@@ -203,6 +204,8 @@ protected:
             std::unique_lock<std::mutex> lock(mutex_);
             ++requests_;
             body_ = req.body;
+            headers_.clear();
+            for (const auto& [name, value] : req.headers) headers_.push_back(name);
             if (hold_) released_.wait_for(lock, std::chrono::seconds(10), [this] { return !hold_; });
             res.status = status_;
             res.set_content(answer_, "application/json");
@@ -249,6 +252,7 @@ protected:
     int requests_ = 0;
     int status_ = 200;
     std::string body_;
+    Strings headers_;
     std::string answer_ = kGoodAnswer;
 };
 
@@ -258,6 +262,13 @@ TEST_F(AdConfigServerTest, PostsExactlyTheBodyAndStoresTheAnswerForTheNextLaunch
         std::lock_guard<std::mutex> lock(mutex_);
         EXPECT_EQ(requests_, 1);
         EXPECT_EQ(body_, "platform=android&package_name=com.lumetra.vantaro");
+        // Only what HTTP needs to carry the form; no User-Agent or other header of the game's own.
+        const std::set<std::string, httplib::detail::ci> transport = {
+            "Host", "Accept", "Accept-Encoding", "Content-Length", "Content-Type",
+            // the server library's own notes of the connection, not headers that came
+            "REMOTE_ADDR", "REMOTE_PORT", "LOCAL_ADDR", "LOCAL_PORT"};
+        EXPECT_FALSE(headers_.empty());
+        for (const auto& name : headers_) EXPECT_TRUE(transport.count(name)) << "header sent: " << name;
     }
     EXPECT_TRUE(has(calls(), "http.post http://127.0.0.1:" + std::to_string(port_) +
                                  "/advertisement/ads/list platform=android&package_name=com.lumetra.vantaro"));
