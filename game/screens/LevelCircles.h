@@ -11,7 +11,11 @@ enum class CircleState {
     Locked,  ///< not reached yet: dimmed
 };
 
-/// "Level_Cercal.png" with its number, tagged with its page.
+/// "Level_Cercal.png" with its number, tagged with its page; a completed one carries the stars
+/// stored for it.
 eng::Sprite* makeLevelCircle(int level, CircleState state);
+/// Three stars along the circle's rim, the first `won` of them gold; those from `before` on were
+/// just won and pop in.
+void addStars(eng::Sprite* circle, int won, int before);
 
 }  // namespace screens
