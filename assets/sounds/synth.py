@@ -207,6 +207,23 @@ RECIPES = {
         _seq("s", ["a", "b", "c", "d"]),
         _final("s", ["reverb", "30", "norm", "-3"]),
     ],
+    # a star won, popping onto its level's circle: one bright shimmer
+    "Star_Chime.mp3": [
+        _bell("a", "A6", 0.5, -6),
+        _tone("s", 0.5, ["sine", "%.2f-%.2f" % (_note("E7"), _note("A7"))],
+              ["fade", "0", "0.5", "0.45", "tremolo", "18", "40", "gain", "-20"]),
+        _mix(["a", "s"], "{tmp}/m.wav"),
+        _final("m", ["reverb", "40", "50", "70", "norm", "-4"]),
+    ],
+    # a new best of an endless run: a quick climbing fanfare with a ringing top
+    "Endless_Best.mp3": [
+        _tone("f1", 0.11, ["square", _f("G5"), "square", _f("B5")], ["remix", "1,2", "gain", "-14", "lowpass", "3000"]),
+        _tone("f2", 0.11, ["square", _f("B5"), "square", _f("D6")], ["remix", "1,2", "gain", "-14", "lowpass", "3000"]),
+        _tone("f3", 0.11, ["square", _f("D6"), "square", _f("G6")], ["remix", "1,2", "gain", "-14", "lowpass", "3000"]),
+        _bell("f4", "G6", 0.8, -8),
+        _seq("s", ["f1", "f2", "f3", "f4"]),
+        _final("s", ["reverb", "45", "50", "75", "norm", "-3"]),
+    ],
 }
 
 

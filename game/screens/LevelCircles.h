@@ -15,7 +15,11 @@ enum class CircleState {
 inline constexpr const char* kCircleNumberFont = "Xerox Serif Wide Bold.ttf";
 float circleNumberSize(int level);
 
-/// "Level_Cercal.png" with its number, tagged with its page.
+/// "Level_Cercal.png" with its number, tagged with its page; a completed one carries the stars
+/// stored for it.
 eng::Sprite* makeLevelCircle(int level, CircleState state);
+/// Three stars along the circle's rim, the first `won` of them gold; those from `before` on were
+/// just won and pop in.
+void addStars(eng::Sprite* circle, int won, int before);
 
 }  // namespace screens

@@ -1,5 +1,7 @@
 #include "screens/Main_Scrren.h"
 
+#include <string>
+
 #include "action/Action.h"
 #include "app/Director.h"
 #include "scene/Events.h"
@@ -22,6 +24,7 @@
 #include "shell/MakeScene.h"
 #include "shell/PrefKeys.h"
 #include "shell/Sound.h"
+#include "shell/Stars.h"
 #include "shell/Store.h"
 #include "shell/Ui.h"
 #include "storage/PreferenceStore.h"
@@ -138,6 +141,20 @@ void Main_Scrren::buildItems() {
     countdown_->setPosition(ps.width / 2, ps.height / 2);
     panel_->addChild(countdown_, 0);
 
+    // Beside the Parts' items, in room none of them uses: the stars' tally along the top bar's
+    // right.
+    starsPanel_ = eng::Sprite::create("Stars_Total.png");
+    starsPanel_->setName("Stars_Total");
+    starsPanel_->setPosition(layout::screenPoint(540, 1800));
+    starsPanel_->setScale(L);
+    addChild(starsPanel_, 12);
+    starsLabel_ = eng::Label::createWithSystemFont(std::to_string(stars::total()), "Arial Rounded MT Bold", 34);
+    starsLabel_->setBold(true);
+    starsLabel_->setName("Stars_Total_Count");
+    starsLabel_->setColor(eng::Color3B::white());
+    starsLabel_->setPosition(112, 36);
+    starsPanel_->addChild(starsLabel_, 1);
+
     playParticle_ = eng::ParticleSystem::create("Play_Btn.plist");
     playParticle_->stopSystem();
     playParticle_->setPosition(layout::screenPoint(365, 555));
@@ -160,6 +177,7 @@ void Main_Scrren::startLoops() {
     soundBtn_->runAction(slideIn(1.0f, layout::topBarPoint(50, 1080)));
     leaderBtn_->runAction(slideIn(1.0f, layout::topBarPoint(150, 1080)));
     shopBtn_->runAction(slideIn(1.0f, layout::screenPoint(67, 68)));
+    starsPanel_->runAction(slideIn(1.0f, layout::topBarPoint(540, 1080)));
     const Vec2 rest = spinRest(isSpinEnable);
     spinBtn_->runAction(slideIn(1.0f, rest));
     spinBtn_->runAction(spinIdleLoop(2.0f, rest));

@@ -1,6 +1,7 @@
 #pragma once
 // The title screen and hub: play, the plane shop, the daily spin wheel with its countdown, the
-// sound switch and the leaderboard; planes cross the background now and then.
+// sound switch, the leaderboard, the stars won; planes cross the background
+// now and then.
 #include <vector>
 
 #include "base/Geometry.h"
@@ -56,6 +57,9 @@ private:
     eng::Sprite* panel_ = nullptr;
     eng::Label* countdown_ = nullptr;
     eng::ParticleSystem* playParticle_ = nullptr;
+    /// The stars won over the route, top right.
+    eng::Sprite* starsPanel_ = nullptr;
+    eng::Label* starsLabel_ = nullptr;
     eng::TouchAllAtOnceListener* touchListener_ = nullptr;
     eng::KeyListener* keyListener_ = nullptr;
     /// One button per batch of touches; cleared every frame.

@@ -20,6 +20,9 @@ float LongdeviceScaleYDiff = 0;
 int Coin_Total = 0;
 int Total_Score = 0;
 int Which_Level = 1;
+int Endless_Field = 1;
+int New_Stars_Level = 0;
+int New_Stars_Before = 0;
 bool Level_Change = false;
 float Diff_Level = 0;
 bool isMusicOn = true;
@@ -188,6 +191,10 @@ const std::vector<StateVar> table = {
     var("Total_Score", Total_Score, keys::Total_Score),
     // The progress is stored apart, as Level_Number: this is the level being played.
     var("Which_Level", Which_Level),
+    // Kept only while a run lasts: the best of each airfield is stored as Endless_Best_<n>.
+    var("Endless_Field", Endless_Field),
+    var("New_Stars_Level", New_Stars_Level),
+    var("New_Stars_Before", New_Stars_Before),
     var("Level_Change", Level_Change, keys::Level_Change),
     var("Diff_Level", Diff_Level, keys::Diff_Level),
     var("isMusicOn", isMusicOn, keys::isMusicOn),

@@ -24,6 +24,12 @@ extern float LongdeviceScaleYDiff;
 extern int Coin_Total;
 extern int Total_Score;
 extern int Which_Level;
+/// The airfield (a level's field) an endless run is played on.
+extern int Endless_Field;
+/// A level whose stars a run has just raised (0: none), and how many it had before: its circle
+/// on the map shows them coming, once.
+extern int New_Stars_Level;
+extern int New_Stars_Before;
 extern bool Level_Change;
 extern float Diff_Level;
 extern bool isMusicOn;

@@ -65,9 +65,14 @@ USES = [
     ("result", ["View_Popup.png", "View_Btn_*.png", "Line_Poup.png", "Poup_Rounded.png", "Replay_Button.png"]),  # and the badge
     ("replay", ["Replay_*.png"]),  # the crash replay's frame, only once it is asked for
     ("pause", ["Play_Popup.png", "Poup_Btn_*.png"]),
-    ("menu", ["mainscreen_*.png", "Main_Screen_Plane_*.png", "Leader_Btn.png", "Shop_Btn.png", "Level_Spiner_*.png"]),
-    ("map", ["Level_Cercal.png", "Level_Done_Badge.png", "Level_PLAIN.png", "start_Text.png", "End_Text.png", "setting_Home.png",
-             "Map_Chapter_*.png"]),
+    ("menu", ["mainscreen_*.png", "Main_Screen_Plane_*.png", "Leader_Btn.png", "Shop_Btn.png", "Level_Spiner_*.png",
+              "Stars_Total.png", "Endless_Btn.png"]),
+    # The endless mode's airfield choice (its cards' small fields) and its result popup.
+    ("endless-choice", ["Endless_Title.png", "Endless_Card.png", "Endless_Best_Badge.png", "Endless_Field_*.png",
+                        "Endless_Arrow_*.png"]),
+    ("endless-result", ["Endless_Popup.png", "Endless_Btn_*.png"]),
+    ("map", ["Level_Cercal.png", "Level_Done_Badge.png", "Level_Star_*.png", "Level_PLAIN.png", "start_Text.png", "End_Text.png",
+             "setting_Home.png", "Map_Chapter_*.png"]),
     ("loading", ["SP_*.png", "LOADING.png"]),
     ("shop", ["Shop_*.png"]),
     ("coinshop", ["Coin_Shop_*.png", "Coin_Level_*.png", "MN_media*.png"]),

@@ -63,7 +63,7 @@ FALLBACK = "main"
 # Texture atlas pages (images/atlas.json, made by atlas.py) go whole, by the use the manifest
 # gives each: a page is one picture, so its pack is that of the screens that show it.
 PAGE_PACKS = {"loading": "launch", "common": "launch", "advert": "launch", "menu": "main", "rate": "main", "other": "main",
-              "map": "maps", "play": "play", "roads*": "play", "objects*": "play", "tutorial": "play", "plane-*": "play", "result": "play", "pause": "play", "shop": "shops", "coinshop*": "shops", "wheel*": "shops"}
+              "map": "maps", "endless-choice": "main", "endless-result": "play", "play": "play", "roads*": "play", "objects*": "play", "tutorial": "play", "plane-*": "play", "result": "play", "pause": "play", "shop": "shops", "coinshop*": "shops", "wheel*": "shops"}
 ATLAS = "images/atlas.json"
 # Skipped: the licences travel with the sources, not in every phone's download.
 SKIP = ["fonts/*.txt"]
