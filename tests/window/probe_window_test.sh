@@ -14,10 +14,15 @@ geometry "$WID"
 [ "$WW" = 540 ] && [ "$WH" = 960 ] || fail "window is ${WW}x${WH}, not 540x960"
 sleep 1
 
-# 1. The window shows what the headless renderer draws.
-capture "$WORK/shot1.png"
+# 1. The window shows what the headless renderer draws. A slow build (the sanitizers, a busy
+# machine) may not have presented its first frame yet: look again for a few seconds.
 env -u DISPLAY "$PROBE" headless "$WORK/assets" "$WORK/ref1.png" >>"$WORK/headless.log" 2>&1 || fail "headless render"
-"$PROBE" compare "$WORK/shot1.png" "$WX" "$WY" "$WORK/ref1.png" 12 || fail "window and offscreen frames differ"
+for try in $(seq 10); do
+    capture "$WORK/shot1.png"
+    "$PROBE" compare "$WORK/shot1.png" "$WX" "$WY" "$WORK/ref1.png" 12 >"$WORK/compare1.log" 2>&1 && break
+    [ "$try" = 10 ] && { cat "$WORK/compare1.log" >&2; fail "window and offscreen frames differ"; }
+    sleep 1
+done
 
 # 2. A click lands where it was made (window (100, 800) = world (100, 160)); Escape is Back.
 xdotool mousemove --sync $((WX + 100)) $((WY + 800)) click 1
